@@ -1,0 +1,45 @@
+# Warnings and sanitizer flags shared by every target of ours.
+
+add_library(quennix_options INTERFACE)
+target_compile_options(quennix_options INTERFACE -Wall -Wextra)
+
+if(QUENNIX_SANITIZER STREQUAL "address")
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(QUENNIX_SANITIZER STREQUAL "thread")
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT QUENNIX_SANITIZER STREQUAL "")
+  message(FATAL_ERROR "QUENNIX_SANITIZER must be address, thread or empty")
+endif()
+if(_san)
+  target_compile_options(quennix_options INTERFACE ${_san})
+  target_link_options(quennix_options INTERFACE ${_san})
+endif()
+
+# True when a target asking for the sanitizers in ARGN belongs in this build.
+function(quennix_in_this_build out)
+  if(QUENNIX_SANITIZER STREQUAL "")
+    set(${out} TRUE PARENT_SCOPE)
+  elseif(QUENNIX_SANITIZER IN_LIST ARGN)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...])
+# One GoogleTest executable, registered with CTest. SANITIZERS lists the instrumented builds that also
+# run it; without it the test only runs in the plain build.
+function(quennix_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
+  quennix_in_this_build(wanted ${T_SANITIZERS})
+  if(NOT wanted)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main quennix_options)
+  set(props LABELS "${T_LABELS}")
+  if(T_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
