@@ -21,8 +21,7 @@ constinit HiddenText requestFailed("The request could not be processed: ");
 std::unique_ptr<CmdConverter> CmdHandler::converter;
 // Set during static initialisation: no progress frame goes out in the process's first second.
 std::chrono::steady_clock::time_point CmdHandler::lastSendTime = std::chrono::steady_clock::now();
-int32_t CmdHandler::skippedObject = -1;
-std::string CmdHandler::skippedReason;
+std::map<int32_t, std::string> CmdHandler::objectWarnings;
 
 CmdHandler::CmdHandler(CmdConverterType type)
 {
@@ -100,18 +99,22 @@ void CmdHandler::weldUVVertices()
 bool CmdHandler::pack(const StrandelLib::StrandelLibOptions& options,
                       const std::vector<StrandelLib::SimpleLibObject>& libObjects, CmdResultStorage& storage)
 {
-    skippedObject = -1;
-    skippedReason.clear();
+    objectWarnings.clear();
     char* engineText = nullptr;
     const auto count = static_cast<uint32_t>(libObjects.size());
     const int32_t result =
         StrandelLib::PackObjects(&options, libObjects.data(), count, &engineText, &coverage, &density);
     if (engineText != nullptr)
         error = engineText;
-    else if (result != StrandelLib::PackSucceeded && skippedObject >= 0)
-        error = objectErrorText(objects[size_t(skippedObject)].name, skippedReason);
 
     bool success = result == StrandelLib::PackSucceeded;
+    // An object the engine skipped would come back without UVs under a success reply; the host gets the
+    // engine's reason instead. The same reason stands in when a failure comes without a text.
+    const std::optional<std::string> skipped = skippedObjectError(storage);
+    if (skipped && (success || error.empty())) {
+        error = *skipped;
+        success = false;
+    }
     if (success) {
         try {
             writeResultsToGeometryData(storage);
@@ -124,27 +127,39 @@ bool CmdHandler::pack(const StrandelLib::StrandelLibOptions& options,
     return success;
 }
 
+std::optional<std::string> CmdHandler::skippedObjectError(const CmdResultStorage& storage) const
+{
+    for (const auto& [index, reason] : objectWarnings) {
+        if (index >= 0 && size_t(index) < objects.size() && storage.numResultVertices[size_t(index)] == 0)
+            return objectErrorText(objects[size_t(index)].name, reason);
+    }
+    return std::nullopt;
+}
+
 void CmdHandler::sendFinalOutput(bool success)
 {
     CmdConverter* form = getConverter();
     writeFrame(stdout, success ? form->encode(objects, coverage, density) : form->encodeError(error));
 }
 
+bool CmdHandler::isProgressDue(std::chrono::steady_clock::time_point& lastSend, std::chrono::steady_clock::time_point now)
+{
+    if (now - lastSend < std::chrono::seconds(1))
+        return false;
+    lastSend = now;
+    return true;
+}
+
 int32_t CmdHandler::ProgressCallback(double progress)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastSendTime < std::chrono::seconds(1))
-        return 0;
-    lastSendTime = now;
-    writeFrame(stdout, getConverter()->encodeProgress(progress));
+    if (isProgressDue(lastSendTime, std::chrono::steady_clock::now()))
+        writeFrame(stdout, getConverter()->encodeProgress(progress));
     return 0;
 }
 
 void CmdHandler::StatusCallback(int32_t type, int32_t objectIndex, const char* text)
 {
     constexpr int32_t warning = 1;
-    if (type != warning || objectIndex < 0 || skippedObject >= 0 || text == nullptr)
-        return;
-    skippedObject = objectIndex;
-    skippedReason = text;
+    if (type == warning && objectIndex >= 0 && text != nullptr)
+        objectWarnings.try_emplace(objectIndex, text);
 }

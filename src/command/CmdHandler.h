@@ -6,7 +6,9 @@
 #include <StrandelLib.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,9 @@ public:
 
     // The engine's progress callback here: sends at most one progress frame per second, never cancels.
     static int32_t ProgressCallback(double progress);
-    // Keeps the engine's first warning about a single object, for a failure that comes without a text.
+    // True when a whole second has passed since `lastSend`; then `now` becomes the last send time.
+    static bool isProgressDue(std::chrono::steady_clock::time_point& lastSend, std::chrono::steady_clock::time_point now);
+    // Keeps the engine's first warning about each object: the reason when it skips one.
     static void StatusCallback(int32_t type, int32_t objectIndex, const char* text);
 
     std::vector<CmdGeometry> objects;
@@ -60,6 +64,8 @@ public:
 private:
     static std::unique_ptr<CmdConverter> converter;
     static std::chrono::steady_clock::time_point lastSendTime;
-    static int32_t skippedObject;
-    static std::string skippedReason;
+    static std::map<int32_t, std::string> objectWarnings;
+
+    // The text for an object that the engine left without results, if it said why.
+    std::optional<std::string> skippedObjectError(const CmdResultStorage& storage) const;
 };

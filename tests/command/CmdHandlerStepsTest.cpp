@@ -128,4 +128,18 @@ TEST(CmdResults, SplitsTheIndicesPerPolygonAndKeepsObjectsWithoutResults)
     EXPECT_TRUE(handler.objects[1].resultUVIndices.empty());
 }
 
+TEST(CmdProgress, AtMostOneMessagePerSecond)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::time_point{} + 100s;
+    auto lastSend = start;
+    const std::pair<std::chrono::nanoseconds, bool> calls[] = {
+        {0ns, false}, {999'999'999ns, false}, {1s, true}, {1500ms, false}, {1999'999'999ns, false}, {2s, true},
+        {7s, true}, {7s, false},
+    };
+    for (const auto& [after, due] : calls)
+        EXPECT_EQ(CmdHandler::isProgressDue(lastSend, start + after), due) << after.count() << " ns";
+    EXPECT_EQ(lastSend, start + 7s);
+}
+
 } // namespace

@@ -210,6 +210,26 @@ TEST_P(CommandMode, ErrorsAreOneFrameWithTheirText)
     EXPECT_EQ(errorOf(form, request(form, CmdOptions{}, fine, {0, 9, 0})), cmdtest::olderVersionText);
 }
 
+// The engine skips an object it cannot read (here a UV coordinate that is not finite); a success reply
+// would carry that object without UVs, so the host gets the engine's reason instead.
+TEST_P(CommandMode, AnObjectTheEngineSkipsIsAnErrorWithItsReason)
+{
+    const Form form = GetParam();
+    CmdGeometry broken = movable(form, cmdtest::quadGrid(2, "Box", 2, 1));
+    broken.uvVertices[5].x = form == Form::Binary ? std::nan("") : HUGE_VAL;
+    std::string body = request(form, CmdOptions{}, {movable(form, cmdtest::quadGrid(1, "Fine", 1, 1)), broken});
+    if (form == Form::Json) {
+        // The JSON writer spells an infinity "Infinity", which is not JSON; 1e400 parses as one.
+        const size_t at = body.find("Infinity");
+        ASSERT_NE(at, std::string::npos);
+        body.replace(at, 8, "1e400");
+    }
+    const std::string error = errorOf(form, body);
+    const std::string lead = cmdtest::objectText(form == Form::Binary ? "Box" : "\"Box\"", "");
+    EXPECT_EQ(error.rfind(lead, 0), 0u) << error;
+    EXPECT_GT(error.size(), lead.size()) << error;
+}
+
 TEST_P(CommandMode, ABodyCutShortIsRefused)
 {
     const Form form = GetParam();
