@@ -44,10 +44,8 @@ int CmdHandler::run()
 {
     bool success = false;
     try {
-        std::string payload;
         CmdOptions options;
-        if (readBinaryInput(payload) && getConverter()->decode(payload, options, objects, error)
-            && validateObjects()) {
+        if (receiveRequest(options) && validateObjects()) {
             weldUVVertices();
             CmdResultStorage storage;
             storage.resize(objects.size());
@@ -61,6 +59,13 @@ int CmdHandler::run()
     }
     sendFinalOutput(success);
     return 0;
+}
+
+bool CmdHandler::receiveRequest(CmdOptions& options)
+{
+    // The payload is dropped before packing: for a large object it is tens of megabytes.
+    std::string payload;
+    return readBinaryInput(payload) && getConverter()->decode(payload, options, objects, error);
 }
 
 bool CmdHandler::readBinaryInput(std::string& payload)
@@ -139,7 +144,14 @@ std::optional<std::string> CmdHandler::skippedObjectError(const CmdResultStorage
 void CmdHandler::sendFinalOutput(bool success)
 {
     CmdConverter* form = getConverter();
-    writeFrame(stdout, success ? form->encode(objects, coverage, density) : form->encodeError(error));
+    std::string body;
+    try {
+        body = success ? form->encode(objects, coverage, density) : form->encodeError(error);
+    } catch (const std::exception& e) {
+        // A result too large to encode still ends in one final message.
+        body = form->encodeError(requestFailed.get() + std::string(e.what()));
+    }
+    writeFrame(stdout, body);
 }
 
 bool CmdHandler::isProgressDue(std::chrono::steady_clock::time_point& lastSend, std::chrono::steady_clock::time_point now)

@@ -68,4 +68,6 @@ private:
 
     // The text for an object that the engine left without results, if it said why.
     std::optional<std::string> skippedObjectError(const CmdResultStorage& storage) const;
+    // Reads and decodes the request; false with `error` set when that fails.
+    bool receiveRequest(CmdOptions& options);
 };

@@ -1,11 +1,24 @@
 #pragma once
 
-// One vertex of the engine's vertex arrays: x, y, z (for a UV vertex u, v and a third component).
-// Laid out as three doubles so that a list of them is the flat array the engine reads.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+// One vertex of the engine's vertex arrays (three doubles: x, y, z or u, v, w). Equality is exact
+// and componentwise: +0 equals -0 and a NaN component equals nothing, not even itself.
 struct SimpleLibVertex {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+
+    bool operator==(const SimpleLibVertex& other) const
+    {
+        return x == other.x && y == other.y && z == other.z;
+    }
+
+    bool hasNaN() const { return std::isnan(x) || std::isnan(y) || std::isnan(z); }
 };
 
-static_assert(sizeof(SimpleLibVertex) == 3 * sizeof(double), "the engine reads vertex lists as flat doubles");
+// The command mode hands lists of these to the engine as flat arrays of doubles.
+static_assert(sizeof(SimpleLibVertex) == 3 * sizeof(double), "vertex lists are read as flat doubles");
