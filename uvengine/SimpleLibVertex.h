@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// One vertex of the engine's vertex arrays (three doubles: x, y, z or u, v, w). Equality is exact
+// One vertex of the engine's vertex arrays (three doubles: x, y, z or u, v, w), as the application
+// fills them before a pack call. Equality is exact
 // and componentwise: +0 equals -0 and a NaN component equals nothing, not even itself.
 struct SimpleLibVertex {
     double x = 0.0;
@@ -32,3 +33,6 @@ struct SimpleLibVertexHash {
 
     static std::uint64_t bits(double d) noexcept { return d == 0.0 ? 0u : std::bit_cast<std::uint64_t>(d); }
 };
+
+// Lists of these go to the engine as flat arrays of doubles.
+static_assert(sizeof(SimpleLibVertex) == 3 * sizeof(double), "vertex lists are read as flat doubles");
