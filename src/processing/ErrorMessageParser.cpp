@@ -45,10 +45,11 @@ std::string formatDensity(double value)
     return out.str();
 }
 
-void logRewrite(const char* rule, const std::string& before, const std::string& after)
+void rewrite(const char* rule, std::string& text, std::string updated)
 {
-    processinglog::debug("  {} matched string {}", rule, before);
-    processinglog::debug("  Updated string {}", after);
+    processinglog::debug("  {} matched string {}", rule, text);
+    processinglog::debug("  Updated string {}", updated);
+    text = std::move(updated);
 }
 
 } // namespace
@@ -91,8 +92,7 @@ void ErrorMessageParser::parseCallbackMessage(const uuids::uuid& sceneId, std::s
         return;
     std::string updated = objectName(sceneId, message_patterns::readObjectIndex(match->number));
     updated += match->tail;
-    logRewrite("parseCallbackMessage", text, updated);
-    text = std::move(updated);
+    rewrite("parseCallbackMessage", text, std::move(updated));
 }
 
 void ErrorMessageParser::parsePackMissingUV(const uuids::uuid& sceneId, std::string& text)
@@ -102,8 +102,7 @@ void ErrorMessageParser::parsePackMissingUV(const uuids::uuid& sceneId, std::str
         return;
     std::string updated(match->head);
     updated += objectName(sceneId, message_patterns::readObjectIndex(match->number));
-    logRewrite("parsePackMissingUV", text, updated);
-    text = std::move(updated);
+    rewrite("parsePackMissingUV", text, std::move(updated));
 }
 
 void ErrorMessageParser::parseUnwrappingFailed(const uuids::uuid& sceneId, std::string& text)
@@ -118,8 +117,7 @@ void ErrorMessageParser::parseUnwrappingFailed(const uuids::uuid& sceneId, std::
     std::string updated(match->head);
     updated += objectName(sceneId, processed[position]);
     updated += match->tail;
-    logRewrite("parseUnwrappingFailed", text, updated);
-    text = std::move(updated);
+    rewrite("parseUnwrappingFailed", text, std::move(updated));
 }
 
 void ErrorMessageParser::parseDensityInfo(const uuids::uuid& sceneId, std::string& text)
@@ -134,6 +132,5 @@ void ErrorMessageParser::parseDensityInfo(const uuids::uuid& sceneId, std::strin
     updated += "px/";
     updated += unit.name;
     updated += match->tail;
-    logRewrite("parseDensityInfo", text, updated);
-    text = std::move(updated);
+    rewrite("parseDensityInfo", text, std::move(updated));
 }

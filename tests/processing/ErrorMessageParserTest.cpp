@@ -10,6 +10,8 @@
 
 #include <random>
 
+#include <spdlog/sinks/sink.h>
+
 using namespace testscene;
 
 namespace {
@@ -81,6 +83,19 @@ TEST_F(MessageRewriting, RuleTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(parsed(c.scene, c.text), c.expected) << c.label;
+}
+
+TEST_F(MessageRewriting, UnreadableNumbersAreLoggedAsErrors)
+{
+    for (auto& sink : logger->sinks())
+        sink->set_level(spdlog::level::err);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(parsed(scene, "Object :\nx"), "Object :\nx");
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (auto& sink : logger->sinks())
+        sink->set_level(spdlog::level::off);
+    EXPECT_NE(out.find("Parsing encountered an error for string Object :\nx"), std::string::npos) << out;
+    EXPECT_NE(out.find("Exception: "), std::string::npos) << out;
 }
 
 TEST_F(MessageRewriting, LongAndHostileTextsComeBackUsable)

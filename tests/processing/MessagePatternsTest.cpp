@@ -143,14 +143,20 @@ TEST(MessagePatterns, LongAndHostileTexts)
     });
 }
 
-// On short texts std::regex is safe, so it serves as the reference for what the patterns mean.
+// On short texts std::regex is safe, so it serves as the reference for what the patterns mean. The
+// missing-UV pattern captures its tail here only to compare it; the match is the same.
 TEST(MessagePatterns, AgreeWithTheRegularExpressionsOnShortTexts)
 {
-    const std::regex objectPattern("(Object )([0-9]*)(:.*)");
-    const std::regex missingPattern("(Packing failed: No uv data provided for object )([0-9]*).*");
-    const std::regex failedPattern("(Unwrapping failed for object )([0-9]*)(.*)");
-    const std::regex densityPattern("(.*)" + rho + "(.*)" + rho + "(.*)");
-
+    const struct {
+        const char* label;
+        std::regex reference;
+        std::optional<Match> (*matcher)(std::string_view);
+    } patterns[] = {
+        {"object prefix", std::regex("(Object )([0-9]*)(:.*)"), &matchObjectPrefix},
+        {"missing UVs", std::regex("(Packing failed: No uv data provided for object )([0-9]*)(.*)"), &matchPackMissingUV},
+        {"unwrapping failed", std::regex("(Unwrapping failed for object )([0-9]*)(.*)"), &matchUnwrappingFailed},
+        {"density", std::regex("(.*)" + rho + "(.*)" + rho + "(.*)"), &matchDensityMarks},
+    };
     const std::vector<std::string> pieces = {"Object ", "Packing failed: No uv data provided for object ",
                                              "Unwrapping failed for object ", "1", "23", ":", " ", rho,
                                              "\xCF", "\x81", "\r", "\n", std::string(1, '\0'), "x", "."};
@@ -161,37 +167,16 @@ TEST(MessagePatterns, AgreeWithTheRegularExpressionsOnShortTexts)
         for (int i = 0; i < count; ++i)
             text += pieces[random() % pieces.size()];
 
-        std::smatch groups;
-        const bool objectExpected = std::regex_match(text, groups, objectPattern);
-        const auto object = matchObjectPrefix(text);
-        ASSERT_EQ(object.has_value(), objectExpected) << text;
-        if (object) {
-            EXPECT_EQ(object->number, groups[2].str());
-            EXPECT_EQ(object->tail, groups[3].str());
-        }
-
-        const bool missingExpected = std::regex_match(text, groups, missingPattern);
-        const auto missing = matchPackMissingUV(text);
-        ASSERT_EQ(missing.has_value(), missingExpected) << text;
-        if (missing) {
-            EXPECT_EQ(missing->number, groups[2].str());
-        }
-
-        const bool failedExpected = std::regex_match(text, groups, failedPattern);
-        const auto failed = matchUnwrappingFailed(text);
-        ASSERT_EQ(failed.has_value(), failedExpected) << text;
-        if (failed) {
-            EXPECT_EQ(failed->number, groups[2].str());
-            EXPECT_EQ(failed->tail, groups[3].str());
-        }
-
-        const bool densityExpected = std::regex_match(text, groups, densityPattern);
-        const auto density = matchDensityMarks(text);
-        ASSERT_EQ(density.has_value(), densityExpected) << text;
-        if (density) {
-            EXPECT_EQ(density->head, groups[1].str());
-            EXPECT_EQ(density->number, groups[2].str());
-            EXPECT_EQ(density->tail, groups[3].str());
+        for (const auto& pattern : patterns) {
+            std::smatch groups;
+            const bool expected = std::regex_match(text, groups, pattern.reference);
+            const auto match = pattern.matcher(text);
+            ASSERT_EQ(match.has_value(), expected) << pattern.label << ": " << text;
+            if (!match)
+                continue;
+            EXPECT_EQ(match->head, groups[1].str()) << pattern.label;
+            EXPECT_EQ(match->number, groups[2].str()) << pattern.label;
+            EXPECT_EQ(match->tail, groups[3].str()) << pattern.label;
         }
     }
 }

@@ -79,6 +79,29 @@ protected:
                                        recorder.callback(std::move(extra)));
         ASSERT_TRUE(recorder.waitForEnd());
     }
+
+    // Starts a job with the scripted engine and returns once it has begun packing.
+    void startAndWaitForPacking(JobRecorder& recorder, const uuids::uuid& scene, const std::vector<unsigned>& ids,
+                                const scripted::Script& script)
+    {
+        DataProcessing::setPackEngine(scripted::install(script));
+        DataProcessingScheduler::start(settingsFor(scene), scene, ids.front(), ids,
+                                       recorder.callback([this](const Report& report) {
+                                           if (isPackingStart(report))
+                                               packing.open();
+                                       }));
+        ASSERT_TRUE(packing.waitOpen());
+    }
+
+    static scripted::Script slowScript(int calls, std::chrono::milliseconds pause)
+    {
+        scripted::Script script;
+        script.progressCalls = calls;
+        script.progressPause = pause;
+        return script;
+    }
+
+    Latch packing;
 };
 
 TEST_F(PackingJob, ReportsInOrderAndWritesTheTargetChannelsOfTheChosenObjects)
@@ -87,9 +110,7 @@ TEST_F(PackingJob, ReportsInOrderAndWritesTheTargetChannelsOfTheChosenObjects)
     const auto settings = settingsFor(scene, [](unsigned i, ObjectSettings& s) { s.targetMapChannel = i + 1; });
     const auto before = readAllChannels(scene);
 
-    scripted::Script script;
-    script.progressCalls = 3;
-    script.progressPause = 110ms;
+    auto script = slowScript(3, 110ms);
     script.statusReports = {{3, -1, "Preparing charts"},
                             {1, 0, "Chart is tiny"},
                             {1, 1, "Chart is tiny"},
@@ -240,9 +261,7 @@ TEST_F(PackingJob, CancelWritesNothingAndTheNextRunIsUnaffected)
 
     // Cancel at the first progress report: the engine's calls within the next 101 ms are answered
     // without looking at the request, the first one after them cancels.
-    scripted::Script slow;
-    slow.progressCalls = 60;
-    slow.progressPause = 10ms;
+    const auto slow = slowScript(60, 10ms);
     std::chrono::steady_clock::time_point cancelAsked;
     JobRecorder cancelled(scene);
     runJob(cancelled, scene, settings, {0, 1}, slow, [&](const Report& report) {
@@ -262,11 +281,8 @@ TEST_F(PackingJob, CancelWritesNothingAndTheNextRunIsUnaffected)
 
     // A stop while nothing runs is ignored, so the next run goes through.
     DataProcessingScheduler::stop();
-    scripted::Script paced;
-    paced.progressCalls = 2;
-    paced.progressPause = 110ms;
     JobRecorder next(scene);
-    runJob(next, scene, settings, {0, 1}, paced);
+    runJob(next, scene, settings, {0, 1}, slowScript(2, 110ms));
     EXPECT_EQ(next.reportsOf(DataCallbackType::COMPLETE_SUCCESS).size(), 1u);
     EXPECT_EQ(cornerUVs(readChannel(scene, 0, 1)), movedByScriptedEngine(cornerUVs(before[0])));
 }
@@ -285,11 +301,8 @@ TEST_F(PackingJob, StopAfterTheLastProgressCallDoesNotReachTheNextRun)
     });
     EXPECT_EQ(first.reportsOf(DataCallbackType::COMPLETE_SUCCESS).size(), 1u);
 
-    scripted::Script paced;
-    paced.progressCalls = 3;
-    paced.progressPause = 110ms;
     JobRecorder second(scene);
-    runJob(second, scene, settings, {0}, paced);
+    runJob(second, scene, settings, {0}, slowScript(3, 110ms));
     EXPECT_EQ(second.reportsOf(DataCallbackType::COMPLETE_SUCCESS).size(), 1u);
     EXPECT_EQ(scripted::calls().at(0).cancelledAtCall, -1);
 }
@@ -298,18 +311,8 @@ TEST_F(PackingJob, StartWhileAJobRunsIsIgnored)
 {
     const auto scene = makeScene({{"Cube", 1}, {"Plane", 1}});
     const auto settings = settingsFor(scene);
-    scripted::Script slow;
-    slow.progressCalls = 3;
-    slow.progressPause = 110ms;
-    DataProcessing::setPackEngine(scripted::install(slow));
-
-    Latch packing;
     JobRecorder running(scene);
-    DataProcessingScheduler::start(settings, scene, 0, {0}, running.callback([&](const Report& report) {
-        if (isPackingStart(report))
-            packing.open();
-    }));
-    ASSERT_TRUE(packing.waitOpen());
+    startAndWaitForPacking(running, scene, {0}, slowScript(3, 110ms));
 
     std::atomic<int> secondReports{0};
     DataProcessingScheduler::start(settings, scene, 1, {1},
@@ -477,18 +480,8 @@ TEST_F(PackingJob, ReleasingTheSceneOfARunningJobCancelsAndWaitsForIt)
 {
     const auto scene = makeScene({{"Cube", 2}});
     const auto otherScene = makeScene({{"Other", 1}});
-    scripted::Script slow;
-    slow.progressCalls = 500;
-    slow.progressPause = 10ms;
-    DataProcessing::setPackEngine(scripted::install(slow));
-
-    Latch packing;
     JobRecorder recorder(scene);
-    DataProcessingScheduler::start(settingsFor(scene), scene, 0, {0}, recorder.callback([&](const Report& report) {
-        if (isPackingStart(report))
-            packing.open();
-    }));
-    ASSERT_TRUE(packing.waitOpen());
+    startAndWaitForPacking(recorder, scene, {0}, slowScript(500, 10ms));
 
     DataProcessingScheduler::releaseScene(otherScene);
     EXPECT_TRUE(DataProcessingScheduler::isRunning()) << "a job on another scene goes on";
@@ -505,17 +498,8 @@ TEST_F(PackingJob, ReleasingTheSceneOfARunningJobCancelsAndWaitsForIt)
 TEST_F(PackingJob, ShutdownCancelsAndJoinsTheRunningJob)
 {
     const auto scene = makeScene({{"Cube", 1}});
-    scripted::Script slow;
-    slow.progressCalls = 500;
-    slow.progressPause = 10ms;
-    DataProcessing::setPackEngine(scripted::install(slow));
-    Latch packing;
     JobRecorder recorder(scene);
-    DataProcessingScheduler::start(settingsFor(scene), scene, 0, {0}, recorder.callback([&](const Report& report) {
-        if (isPackingStart(report))
-            packing.open();
-    }));
-    ASSERT_TRUE(packing.waitOpen());
+    startAndWaitForPacking(recorder, scene, {0}, slowScript(500, 10ms));
 
     DataProcessingScheduler::shutdown();
     EXPECT_FALSE(DataProcessingScheduler::isRunning());
