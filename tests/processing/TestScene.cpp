@@ -10,10 +10,10 @@ namespace testscene {
 
 namespace {
 
-void fillStrip(MeshDataStorage& object, const ObjectSpec& spec)
+void fillStrip(MeshDataStorage& object, const TestObject& shape)
 {
     // Quad q spans x from q to q + 1; every corner has its own position, as import stores them.
-    for (int q = 0; q < spec.quads; ++q) {
+    for (int q = 0; q < shape.quads; ++q) {
         const float x0 = static_cast<float>(q);
         const float x1 = x0 + 1.0f;
         for (glm::vec3 corner : {glm::vec3(x0, 0, 0), glm::vec3(x1, 0, 0), glm::vec3(x1, 1, 0), glm::vec3(x0, 1, 0)}) {
@@ -27,13 +27,13 @@ void fillStrip(MeshDataStorage& object, const ObjectSpec& spec)
 
     // UV vertex pairs along the strip: 2 per column, shared by neighbouring quads.
     UVChannelStorage& channel = object.uvChannels[0];
-    const float width = 1.0f / static_cast<float>(spec.quads + 1);
-    for (int column = 0; column <= spec.quads; ++column)
+    const float width = 1.0f / static_cast<float>(shape.quads + 1);
+    for (int column = 0; column <= shape.quads; ++column)
         for (float v : {0.0f, 0.5f}) {
             channel.currentUVs.insert(channel.currentUVs.end(),
-                                      {spec.uvOffset + width * static_cast<float>(column), spec.uvOffset + v, 0.0f});
+                                      {shape.uvOffset + width * static_cast<float>(column), shape.uvOffset + v, 0.0f});
         }
-    for (int q = 0; q < spec.quads; ++q) {
+    for (int q = 0; q < shape.quads; ++q) {
         const auto left = static_cast<std::uint32_t>(2 * q);
         channel.currentIndices.insert(channel.currentIndices.end(), {left, left + 2, left + 3, left + 1});
     }
@@ -45,7 +45,7 @@ void fillStrip(MeshDataStorage& object, const ObjectSpec& spec)
 
 } // namespace
 
-uuids::uuid makeScene(const std::vector<ObjectSpec>& objects, int unitIndex, double unitScale)
+uuids::uuid makeScene(const std::vector<TestObject>& objects, int unitIndex, double unitScale)
 {
     const uuids::uuid id = uuids::uuid_system_generator{}();
     SceneContainer::SceneMetadata metadata;

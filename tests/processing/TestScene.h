@@ -14,7 +14,7 @@
 
 namespace testscene {
 
-struct ObjectSpec {
+struct TestObject {
     std::string name;
     int quads = 2;        // a strip of quads, one position per polygon corner as import stores them
     float uvOffset = 0.0f; // where channel 0's UVs start
@@ -22,7 +22,7 @@ struct ObjectSpec {
 
 // A fresh scene of the given objects: every object has 8 channels; channel 0 holds one UV per corner,
 // shared between neighbouring quads of the strip.
-uuids::uuid makeScene(const std::vector<ObjectSpec>& objects, int unitIndex = 2, double unitScale = 1.0);
+uuids::uuid makeScene(const std::vector<TestObject>& objects, int unitIndex = 2, double unitScale = 1.0);
 
 // The current UVs and indices of one channel, read under its lock.
 struct ChannelCopy {
