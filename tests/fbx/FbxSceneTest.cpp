@@ -122,42 +122,6 @@ std::vector<FbxVector4> worldCorners(FbxNode& node)
     return out;
 }
 
-fixture::MeshSpec mixedPolygons()
-{
-    fixture::MeshSpec m;
-    m.name = "Shape";
-    m.points = {0, 0, 0, 2, 0, 0, 3, 1, 0, 1, 2, 0, -1, 1, 0, 0, 0, 1, 2, 0, 1, 1, 1, 2};
-    m.polygons = {{0, 1, 2, 3, 4}, {0, 1, 6, 5}, {5, 6, 7}};
-    m.uvs.push_back({"main", "ByPolygonVertex", "IndexToDirect",
-        {0, 0, 1, 0, 1, 1, 0.5, 1.5, 0, 1, 0.2, 0.2, 0.8, 0.2, 0.5, 0.9}, {0, 1, 2, 3, 4, 0, 1, 6, 5, 5, 6, 7}});
-    m.uvs.push_back({"lightmap", "ByPolygonVertex", "Direct",
-        {0.1, 0.1, 0.2, 0.1, 0.3, 0.2, 0.2, 0.3, 0.1, 0.2, 0.5, 0.5, 0.6, 0.5, 0.6, 0.6, 0.5, 0.6, 0.7, 0.7, 0.8, 0.7, 0.75, 0.8}, {}});
-    return m;
-}
-
-// A hierarchy with every transform property: pivots, offsets, pre/post rotation, rotation orders,
-// geometric transforms and one mesh used by three nodes.
-fixture::Builder transformScene(std::uint32_t version)
-{
-    fixture::Builder b(version);
-    const auto geo = b.addMesh(mixedPolygons());
-    const auto parent = b.addModel("Parent", 0, 0,
-        {vectorProperty("Lcl Translation", 1, 2, 3, "Lcl Translation"), vectorProperty("Lcl Rotation", 10, 20, 30, "Lcl Rotation"),
-            vectorProperty("Lcl Scaling", 1, 2, 1, "Lcl Scaling"), vectorProperty("RotationOffset", 0.1, 0.2, 0.3),
-            vectorProperty("RotationPivot", 0.5, 0, 0), vectorProperty("ScalingOffset", 0.3, 0, 0),
-            vectorProperty("ScalingPivot", 0, 0.5, 0), vectorProperty("PreRotation", 0, 0, 45),
-            vectorProperty("PostRotation", 15, 0, 0), intProperty("RotationActive", 1, "bool"), intProperty("RotationOrder", 4)});
-    const auto child = b.addModel("Child", parent, geo,
-        {vectorProperty("Lcl Translation", 0, 1, 0, "Lcl Translation"), vectorProperty("Lcl Rotation", 0, 90, 0, "Lcl Rotation"),
-            vectorProperty("Lcl Scaling", 2, 2, 2, "Lcl Scaling"), vectorProperty("GeometricTranslation", 1, 0, 0),
-            vectorProperty("GeometricRotation", 0, 0, 90), vectorProperty("GeometricScaling", 1, 3, 1)});
-    b.addModel("Grand", child, geo, {vectorProperty("Lcl Translation", 0, 0, 5, "Lcl Translation")});
-    b.addModel("Other", 0, geo,
-        {vectorProperty("Lcl Translation", -5, 0, 0, "Lcl Translation"), vectorProperty("Lcl Rotation", 30, 40, 50, "Lcl Rotation"),
-            intProperty("RotationActive", 1, "bool"), intProperty("RotationOrder", 2)});
-    return b;
-}
-
 struct Encoding {
     std::string name;
     std::uint32_t version;
@@ -185,7 +149,7 @@ TEST_F(FbxSceneTest, WorldPositionsMatchAssimpInEveryEncoding)
 {
     for (const Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = encode(transformScene(e.version).build(), e);
+        const Bytes bytes = encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         reference::AssimpScene assimp(bytes);
@@ -273,7 +237,7 @@ TEST_F(FbxSceneTest, UnitScaleComesFromTheGlobalSettings)
 
 TEST_F(FbxSceneTest, UVElementsComeInLayerOrderWithTheirModes)
 {
-    fixture::MeshSpec m = mixedPolygons();
+    fixture::MeshSpec m = fixture::mixedPolygons();
     m.uvs.push_back({"perPoint", "ByVertice", "Direct", {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5, 0.1, 0.9, 0.9, 0.1, 0.3, 0.3}, {}});
     m.uvs.push_back({"perPolygon", "ByPolygon", "IndexToDirect", {0.25, 0.25, 0.75, 0.75}, {1, 0, 1}});
     m.uvs.push_back({"same", "AllSame", "IndexToDirect", {0.5, 0.5}, {0}});
@@ -307,7 +271,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 {
     for (const Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = encode(transformScene(e.version).build(), e);
+        const Bytes bytes = encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         // Reading every element (as the import does) changes nothing.
@@ -320,7 +284,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 
 TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 {
-    const Bytes bytes = encode(transformScene(7400).build(), kEncodings[0]);
+    const Bytes bytes = encode(fixture::transformScene(7400, fixture::mixedPolygons()).build(), kEncodings[0]);
     FbxScene* scene = load(bytes);
     ASSERT_NE(scene, nullptr) << error;
     FbxGeometryElementUV* uv = findNode(scene->GetRootNode(), "Child")->GetMesh()->GetElementUV(0);
@@ -331,7 +295,7 @@ TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 
 TEST_F(FbxSceneTest, ExportRewritesOnlyTheUVRecordsAndAssimpReadsThem)
 {
-    const fbx::Document original = transformScene(7500).build();
+    const fbx::Document original = fixture::transformScene(7500, fixture::mixedPolygons()).build();
     FbxScene* scene = load(fbx::writeBinary(original));
     ASSERT_NE(scene, nullptr) << error;
     FbxMesh* mesh = findNode(scene->GetRootNode(), "Child")->GetMesh();
@@ -413,7 +377,7 @@ TEST_F(FbxSceneTest, ConnectionLoopsAndStrangersDoNotBreakTheTree)
 
 TEST_F(FbxSceneTest, CloneCarriesTheChangesAndStaysIndependent)
 {
-    FbxScene* scene = load(fbx::writeBinary(transformScene(7400).build()));
+    FbxScene* scene = load(fbx::writeBinary(fixture::transformScene(7400, fixture::mixedPolygons()).build()));
     ASSERT_NE(scene, nullptr) << error;
     FbxGeometryElementUV* uv = findNode(scene->GetRootNode(), "Child")->GetMesh()->GetElementUV(0);
     uv->SetName("renamed");
