@@ -34,12 +34,24 @@ struct CornerLookup {
     }
 };
 
+// Calls visit(p, k, corner) for corner k of every kept polygon p, with the corner's number counted over
+// all polygons (the numbering of the file's per-corner arrays).
+template <class Visit> void forEachKeptCorner(const FbxMesh& mesh, Visit visit)
+{
+    for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
+        const int size = mesh.GetPolygonSize(p);
+        if (size < 3)
+            continue;
+        const int first = mesh.GetPolygonVertexIndex(p);
+        for (int k = 0; k < size; ++k)
+            visit(p, k, first + k);
+    }
+}
+
 int keptCornerCount(const FbxMesh& mesh)
 {
     int n = 0;
-    for (int p = 0; p < mesh.GetPolygonCount(); ++p)
-        if (mesh.GetPolygonSize(p) >= 3)
-            n += mesh.GetPolygonSize(p);
+    forEachKeptCorner(mesh, [&n](int, int, int) { ++n; });
     return n;
 }
 
@@ -53,16 +65,10 @@ void appendUV(std::vector<float>& uvs, const FbxVector2& uv)
 // One UV per kept corner, in corner order (by polygon vertex, direct).
 void readPerCorner(const FbxMesh& mesh, const FbxGeometryElementUV& uv, UVChannelStorage& channel)
 {
-    for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
-        const int size = mesh.GetPolygonSize(p);
-        if (size < 3)
-            continue;
-        const int first = mesh.GetPolygonVertexIndex(p);
-        for (int k = 0; k < size; ++k) {
-            appendUV(channel.loadedUVs, uv.GetDirectArray().GetAt(first + k)); // missing entries read (0, 0)
-            channel.loadedIndices.push_back(static_cast<std::uint32_t>(channel.loadedIndices.size()));
-        }
-    }
+    forEachKeptCorner(mesh, [&](int, int, int corner) {
+        appendUV(channel.loadedUVs, uv.GetDirectArray().GetAt(corner)); // missing entries read (0, 0)
+        channel.loadedIndices.push_back(static_cast<std::uint32_t>(channel.loadedIndices.size()));
+    });
 }
 
 // The direct array as the channel's UVs and one index into it per kept corner; an index outside the
@@ -71,32 +77,24 @@ void readThroughIndices(const FbxMesh& mesh, const FbxGeometryElementUV& uv, UVC
 {
     const auto& direct = uv.GetDirectArray();
     const CornerLookup lookup{mesh, uv};
+    // By polygon vertex only the entries that corners use are filled in; other modes take them all.
     const bool onlyUsed = uv.GetMappingMode() == FbxLayerElement::eByPolygonVertex;
     channel.loadedUVs.assign(static_cast<std::size_t>(direct.GetCount()) * 3, 0.0f);
-    for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
-        const int size = mesh.GetPolygonSize(p);
-        if (size < 3)
-            continue;
-        const int first = mesh.GetPolygonVertexIndex(p);
-        for (int k = 0; k < size; ++k) {
-            int i = lookup.directIndex(p, k, first + k);
-            if (i < 0 || i >= direct.GetCount())
-                i = 0;
-            if (onlyUsed) {
-                // By polygon vertex: only the entries that corners use are filled in.
-                const FbxVector2 value = direct.GetAt(i);
-                channel.loadedUVs[static_cast<std::size_t>(i) * 3] = static_cast<float>(value[0]);
-                channel.loadedUVs[static_cast<std::size_t>(i) * 3 + 1] = static_cast<float>(value[1]);
-            }
-            channel.loadedIndices.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    if (!onlyUsed) {
-        for (int i = 0; i < direct.GetCount(); ++i) {
-            channel.loadedUVs[static_cast<std::size_t>(i) * 3] = static_cast<float>(direct.GetAt(i)[0]);
-            channel.loadedUVs[static_cast<std::size_t>(i) * 3 + 1] = static_cast<float>(direct.GetAt(i)[1]);
-        }
-    }
+    auto store = [&](int i) {
+        channel.loadedUVs[static_cast<std::size_t>(i) * 3] = static_cast<float>(direct.GetAt(i)[0]);
+        channel.loadedUVs[static_cast<std::size_t>(i) * 3 + 1] = static_cast<float>(direct.GetAt(i)[1]);
+    };
+    forEachKeptCorner(mesh, [&](int p, int k, int corner) {
+        int i = lookup.directIndex(p, k, corner);
+        if (i < 0 || i >= direct.GetCount())
+            i = 0;
+        if (onlyUsed)
+            store(i);
+        channel.loadedIndices.push_back(static_cast<std::uint32_t>(i));
+    });
+    if (!onlyUsed)
+        for (int i = 0; i < direct.GetCount(); ++i)
+            store(i);
 }
 
 // Why the element cannot give this mesh's corners UVs; empty when it can.

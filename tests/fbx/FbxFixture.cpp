@@ -1,5 +1,7 @@
 #include "FbxFixture.h"
 
+#include "FbxDocumentIO.h"
+
 namespace fixture {
 
 using fbx::Node;
@@ -231,6 +233,15 @@ void setArrayEncoding(fbx::Document& doc, int encoding)
 {
     for (Node& n : doc.nodes)
         encodeArrays(n, encoding);
+}
+
+std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding)
+{
+    doc.version = encoding.version;
+    if (encoding.arrays == 2)
+        return fbx::writeDocument(doc, fbx::FileFormat::Ascii);
+    setArrayEncoding(doc, encoding.arrays);
+    return fbx::writeDocument(doc, fbx::FileFormat::Binary);
 }
 
 MeshSpec quadPlane(const std::string& name)

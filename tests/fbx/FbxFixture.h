@@ -56,6 +56,15 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> connections_;
 };
 
+// How a test writes a document: binary of a version with arrays plain (0), compressed (1) or at the
+// writer's choice (-1), or ASCII (arrays 2).
+struct Encoding {
+    std::string name;
+    std::uint32_t version;
+    int arrays;
+};
+std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding);
+
 // Forces every array of the document to be written plain (0) or zlib-compressed (1).
 void setArrayEncoding(fbx::Document& doc, int encoding);
 

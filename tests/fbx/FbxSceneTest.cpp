@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -122,22 +123,9 @@ std::vector<FbxVector4> worldCorners(FbxNode& node)
     return out;
 }
 
-struct Encoding {
-    std::string name;
-    std::uint32_t version;
-    int arrays; // -1 writer's choice, 0 plain, 1 compressed; 2 for ASCII
-};
-
-const std::vector<Encoding> kEncodings = {
+const std::vector<fixture::Encoding> kEncodings = {
     {"binary 7400 compressed", 7400, 1}, {"binary 7400 plain", 7400, 0}, {"binary 7500", 7500, -1}, {"ASCII 7400", 7400, 2}};
 
-Bytes encode(fbx::Document doc, const Encoding& e)
-{
-    if (e.arrays == 2)
-        return fbx::writeDocument(doc, fbx::FileFormat::Ascii);
-    fixture::setArrayEncoding(doc, e.arrays);
-    return fbx::writeDocument(doc, fbx::FileFormat::Binary);
-}
 
 void expectNear(const FbxVector4& ours, const std::array<double, 3>& theirs)
 {
@@ -147,9 +135,9 @@ void expectNear(const FbxVector4& ours, const std::array<double, 3>& theirs)
 
 TEST_F(FbxSceneTest, WorldPositionsMatchAssimpInEveryEncoding)
 {
-    for (const Encoding& e : kEncodings) {
+    for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         reference::AssimpScene assimp(bytes);
@@ -269,9 +257,9 @@ TEST_F(FbxSceneTest, UVElementsComeInLayerOrderWithTheirModes)
 
 TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 {
-    for (const Encoding& e : kEncodings) {
+    for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         // Reading every element (as the import does) changes nothing.
@@ -284,7 +272,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 
 TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 {
-    const Bytes bytes = encode(fixture::transformScene(7400, fixture::mixedPolygons()).build(), kEncodings[0]);
+    const Bytes bytes = fixture::encode(fixture::transformScene(7400, fixture::mixedPolygons()).build(), kEncodings[0]);
     FbxScene* scene = load(bytes);
     ASSERT_NE(scene, nullptr) << error;
     FbxGeometryElementUV* uv = findNode(scene->GetRootNode(), "Child")->GetMesh()->GetElementUV(0);
@@ -357,8 +345,14 @@ TEST_F(FbxSceneTest, InconsistentMeshesFailTheImportWithAReason)
     m.polygons = {{0, 1, 7}};
     fixture::Builder b;
     b.addModel("Broken", 0, b.addMesh(m));
-    EXPECT_EQ(load(fbx::writeBinary(b.build())), nullptr);
+    fbx::Document doc = b.build();
+    EXPECT_EQ(load(fbx::writeBinary(doc)), nullptr);
     EXPECT_NE(error.find("mesh 'Broken' has a polygon corner on point 7 but only 3 points"), std::string::npos) << error;
+    // The most negative 64-bit end marker stands for the largest index, without overflowing on the way.
+    doc.node("Objects")->children[0].child("PolygonVertexIndex")->properties[0] =
+        fbx::Property::int64Array({0, 1, std::numeric_limits<std::int64_t>::min()});
+    EXPECT_EQ(load(fbx::writeBinary(doc)), nullptr);
+    EXPECT_NE(error.find("on point 9223372036854775807"), std::string::npos) << error;
 }
 
 TEST_F(FbxSceneTest, ConnectionLoopsAndStrangersDoNotBreakTheTree)

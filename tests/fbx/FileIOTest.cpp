@@ -90,30 +90,17 @@ std::array<double, 2> cornerUV(const UVChannelStorage& ch, std::size_t corner)
     return {ch.currentUVs.at(i * 3), ch.currentUVs.at(i * 3 + 1)};
 }
 
-struct Encoding {
-    std::string name;
-    std::uint32_t version;
-    int arrays; // -1 writer's choice, 0 plain, 1 compressed, 2 ASCII
-};
-
-Bytes encode(fbx::Document doc, const Encoding& e)
-{
-    if (e.arrays == 2)
-        return fbx::writeDocument(doc, fbx::FileFormat::Ascii);
-    fixture::setArrayEncoding(doc, e.arrays);
-    return fbx::writeBinary(doc);
-}
 
 TEST_F(FileIOTest, ObjectsMatchAssimpInEveryEncoding)
 {
     const fixture::MeshSpec mesh = allModes();
-    const std::vector<Encoding> encodings = {{"binary 7400 compressed", 7400, 1}, {"binary 7400 plain", 7400, 0},
+    const std::vector<fixture::Encoding> encodings = {{"binary 7400 compressed", 7400, 1}, {"binary 7400 plain", 7400, 0},
         {"binary 7500 compressed", 7500, 1}, {"binary 7500 plain", 7500, 0}, {"ASCII", 7400, 2}};
-    for (const Encoding& e : encodings) {
+    for (const fixture::Encoding& e : encodings) {
         SCOPED_TRACE(e.name);
         fixture::Builder b = fixture::transformScene(e.version, mesh);
         b.setUnitScale(100.0);
-        const Bytes bytes = encode(b.build(), e);
+        const Bytes bytes = fixture::encode(b.build(), e);
         const uuids::uuid id = load(write("scene.fbx", bytes));
         ASSERT_FALSE(id.is_nil()) << error;
         reference::AssimpScene assimp(bytes);
