@@ -312,6 +312,7 @@ bool buildSceneObjects(FbxScene& scene, const fbx::Document& doc, std::string& e
         ObjectEntry entry{&r, nullptr, nullptr};
         if (r.name == "Model") {
             entry.node = scene.createNode(name);
+            entry.node->setObjectId(id);
             entry.node->setTransformData(readTransform(PropertyLookup(r.child("Properties70"), modelTemplate)));
         } else if (r.name == "Geometry" && kind == "Mesh") {
             FbxMesh* mesh = scene.createMesh(name);
