@@ -170,7 +170,7 @@ TEST_F(FbxSceneTest, InheritanceTypesTreatTheParentScaleAsTheFormatSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inherit);
         fixture::Builder b;
-        fixture::MeshSpec m;
+        fixture::MeshRecipe m;
         m.points = {1, 0, 0, 1, 0, 0, 1, 0, 0};
         m.polygons = {{0, 1, 2}};
         const auto geo = b.addMesh(m);
@@ -189,7 +189,7 @@ TEST_F(FbxSceneTest, InheritanceTypesTreatTheParentScaleAsTheFormatSays)
 TEST_F(FbxSceneTest, PreRotationAndRotationOrderNeedRotationActive)
 {
     fixture::Builder b;
-    fixture::MeshSpec m;
+    fixture::MeshRecipe m;
     m.points = {1, 0, 0, 1, 0, 0, 1, 0, 0};
     m.polygons = {{0, 1, 2}};
     const auto geo = b.addMesh(m);
@@ -226,7 +226,7 @@ TEST_F(FbxSceneTest, UnitScaleComesFromTheGlobalSettings)
 
 TEST_F(FbxSceneTest, UVElementsComeInLayerOrderWithTheirModes)
 {
-    fixture::MeshSpec m = fixture::mixedPolygons();
+    fixture::MeshRecipe m = fixture::mixedPolygons();
     m.uvs.push_back({"perPoint", "ByVertice", "Direct", {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5, 0.1, 0.9, 0.9, 0.1, 0.3, 0.3}, {}});
     m.uvs.push_back({"perPolygon", "ByPolygon", "IndexToDirect", {0.25, 0.25, 0.75, 0.75}, {1, 0, 1}});
     m.uvs.push_back({"same", "AllSame", "IndexToDirect", {0.5, 0.5}, {0}});
@@ -398,7 +398,7 @@ TEST_F(FbxSceneTest, AnInstanceWithDeformersIsNotSplit)
 
 TEST_F(FbxSceneTest, InconsistentMeshesFailTheImportWithAReason)
 {
-    fixture::MeshSpec m;
+    fixture::MeshRecipe m;
     m.name = "Broken";
     m.points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     m.polygons = {{0, 1, 7}};
