@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading and writing the ASCII FBX form (7.x).
+
+#include <span>
+#include <string>
+
+#include "FbxDocument.h"
+
+namespace fbx {
+
+// True when the bytes look like ASCII FBX: text whose first record or comment starts the file.
+bool looksLikeAscii(std::span<const std::uint8_t> bytes);
+
+// Reads an ASCII FBX file. Values get the type codes a binary file of the same content would have (object
+// ids 64-bit, geometry arrays double, index arrays 32-bit, ...), and object names "Class::Name" become
+// "Name\0\1Class", so both forms give the same document. Nesting is limited to kMaxNesting levels.
+bool readAscii(std::span<const std::uint8_t> bytes, Document& doc, std::string& error);
+
+// Writes the document as ASCII FBX.
+std::string writeAscii(const Document& doc);
+
+// Gives the values of a freshly parsed ASCII tree the types of the binary form (see readAscii).
+void assignBinaryTypes(Document& doc);
+
+} // namespace fbx

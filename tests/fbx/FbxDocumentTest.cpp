@@ -1,0 +1,385 @@
+// The FBX node tree: binary and ASCII round trips, and hostile input.
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include "FbxAsciiFormat.h"
+#include "FbxBinaryFormat.h"
+#include "FbxDocumentIO.h"
+#include "FbxFixture.h"
+#include "FbxZlib.h"
+
+namespace {
+
+using fbx::Document;
+using fbx::Node;
+using fbx::Property;
+using Bytes = std::vector<std::uint8_t>;
+
+// A small scene; with `allTypes`, also one record with every binary property type (ASCII files cannot
+// tell int16 from int32 or float from double, so text round trips leave it out).
+Document sampleDocument(std::uint32_t version, bool allTypes = true)
+{
+    fixture::Builder b(version);
+    b.setUnitScale(2.54);
+    fixture::MeshRecipe mesh = fixture::quadPlane("Plane");
+    mesh.uvs.push_back({"second", "ByPolygonVertex", "Direct", {0.25, 0.5, 0.75, 0.5, 0.75, 1, 0.25, 1}, {}});
+    const auto geo = b.addMesh(mesh);
+    const auto parent = b.addModel("Parent", 0, 0, {fixture::vectorProperty("Lcl Translation", 1, 2, 3, "Lcl Translation")});
+    b.addModel("Plane", parent, geo, {fixture::vectorProperty("Lcl Rotation", 0, 90, 0, "Lcl Rotation")});
+    Document doc = b.build();
+    if (!allTypes)
+        return doc;
+    Node all("AllTypes", {Property::int16(-7), Property::boolean(1), Property::int32(-123456), Property::int64(1LL << 40),
+                             Property::float32(0.1f), Property::float64(-2.5e-300), Property::string("text \"quoted\""),
+                             Property::raw(std::string("\0\1\2\xff", 4))});
+    all.addChild(Node("Floats", {Property::floatArray({1.5f, -2.25f, 1e-20f})}));
+    all.addChild(Node("Longs", {Property::int64Array({1, -(1LL << 50), 3})}));
+    all.addChild(Node("Bools", {Property::boolArray({0, 1, 1, 0})}));
+    doc.nodes.push_back(std::move(all));
+    return doc;
+}
+
+Bytes asBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Offset of the NULL record that closes the top-level list: follow the records' end offsets.
+std::size_t closingNullAt(const Bytes& b, std::uint32_t version)
+{
+    std::size_t at = 27;
+    for (;;) {
+        std::uint64_t end = 0;
+        std::memcpy(&end, b.data() + at, version >= 7500 ? 8 : 4);
+        if (end == 0)
+            return at;
+        at = static_cast<std::size_t>(end);
+    }
+}
+
+TEST(FbxBinaryRoundTrip, WrittenFileReadsBackToTheSameTreeAndBytes)
+{
+    for (std::uint32_t version : {7400u, 7500u}) {
+        for (int encoding : {-1, 0, 1}) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", encoding " + std::to_string(encoding));
+            Document doc = sampleDocument(version);
+            fixture::setArrayEncoding(doc, encoding);
+            const Bytes first = fbx::writeBinary(doc);
+            Document read;
+            std::string error;
+            ASSERT_TRUE(fbx::readBinary(first, read, error)) << error;
+            EXPECT_TRUE(read.sameTree(doc));
+            EXPECT_EQ(read.version, version);
+            EXPECT_EQ(fbx::writeBinary(read), first);
+        }
+    }
+}
+
+TEST(FbxBinaryRoundTrip, RecordOffsetsAreThirtyTwoBitBefore7500AndSixtyFourBitFrom7500)
+{
+    Document doc;
+    doc.nodes.push_back(Node("A", {Property::int32(5)}));
+    for (std::uint32_t version : {7400u, 7500u}) {
+        doc.version = version;
+        const Bytes bytes = fbx::writeBinary(doc);
+        const std::size_t header = version >= 7500 ? 25 : 13;
+        const std::size_t recordEnd = 27 + header + 1 + 5;
+        std::uint64_t end = 0;
+        std::memcpy(&end, bytes.data() + 27, version >= 7500 ? 8 : 4);
+        EXPECT_EQ(end, recordEnd);
+        // The top-level list closes with a NULL record of the header's size.
+        EXPECT_TRUE(std::all_of(bytes.begin() + recordEnd, bytes.begin() + recordEnd + header, [](auto b) { return b == 0; }));
+    }
+}
+
+TEST(FbxBinaryRoundTrip, UntouchedCompressedArraysKeepTheirStoredBytes)
+{
+    // Another writer's zlib output (here: stored blocks, level 0) differs from ours for the same values.
+    std::vector<double> values(100, 0.5);
+    uLongf size = compressBound(static_cast<uLong>(values.size() * 8));
+    Bytes packed(size);
+    ASSERT_EQ(compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(values.data()),
+                  static_cast<uLong>(values.size() * 8), 0),
+        Z_OK);
+    packed.resize(size);
+    Property array = Property::doubleArray(values);
+    array.setEncoding({1, std::make_shared<const Bytes>(packed)});
+    Document doc;
+    doc.nodes.push_back(Node("A", {array}));
+    const Bytes file = fbx::writeBinary(doc);
+    ASSERT_NE(std::search(file.begin(), file.end(), packed.begin(), packed.end()), file.end());
+
+    Document read;
+    std::string error;
+    ASSERT_TRUE(fbx::readBinary(file, read, error)) << error;
+    EXPECT_EQ(read.nodes[0].properties[0].doubles(), values);
+    EXPECT_EQ(fbx::writeBinary(read), file);
+}
+
+TEST(FbxAsciiRoundTrip, TextReadsBackToTheSameTreeAndText)
+{
+    for (std::uint32_t version : {7300u, 7400u, 7500u}) {
+        SCOPED_TRACE(version);
+        const Document doc = sampleDocument(version, false);
+        const std::string text = fbx::writeAscii(doc);
+        Document read;
+        std::string error;
+        ASSERT_TRUE(fbx::readAscii(asBytes(text), read, error)) << error;
+        EXPECT_TRUE(read.sameTree(doc));
+        EXPECT_EQ(fbx::writeAscii(read), text);
+    }
+}
+
+TEST(FbxAsciiRoundTrip, ObjectNamesUseTheClassPrefixAndConvertBack)
+{
+    const std::string text = fbx::writeAscii(sampleDocument(7400));
+    EXPECT_NE(text.find("\"Model::Plane\""), std::string::npos);
+    EXPECT_NE(text.find("\"Geometry::Plane\""), std::string::npos);
+    EXPECT_NE(text.find("Vertices: *12 {"), std::string::npos);
+}
+
+TEST(FbxAsciiRoundTrip, BinaryToAsciiToBinaryGivesTheSameBytes)
+{
+    const Document doc = sampleDocument(7500, false);
+    const Bytes binary = fbx::writeBinary(doc);
+    Document fromBinary, fromAscii;
+    std::string error;
+    ASSERT_TRUE(fbx::readBinary(binary, fromBinary, error)) << error;
+    ASSERT_TRUE(fbx::readAscii(asBytes(fbx::writeAscii(fromBinary)), fromAscii, error)) << error;
+    EXPECT_EQ(fbx::writeBinary(fromAscii), binary);
+}
+
+TEST(FbxAsciiReader, ReadsHandWrittenText)
+{
+    const std::string text = "; FBX 7.4.0 project file\n"
+                             "FBXHeaderExtension:  {\n\tFBXVersion: 7400\n}\n"
+                             "Objects:  {\n"
+                             "\tModel: 42, \"Model::Box\", \"Mesh\" {\n"
+                             "\t\tProperties70:  {\n"
+                             "\t\t\tP: \"Lcl Translation\", \"Lcl Translation\", \"\", \"A\",1,-2.5,3e2\n"
+                             "\t\t}\n"
+                             "\t\tShading: Y\n"
+                             "\t}\n"
+                             "\tGeometry: 7, \"Geometry::Box\", \"Mesh\" {\n"
+                             "\t\tVertices: *6 {\n\t\t\ta: 0,0,0,\n1,1,1\n\t\t} \n"
+                             "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-2\n\t\t}\n"
+                             "\t}\n"
+                             "}\n"
+                             "Connections:  {\n\tC: \"OO\",42,0 ; a comment\n}\n";
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(fbx::readDocument(asBytes(text), doc, error)) << error;
+    EXPECT_EQ(doc.format, fbx::FileFormat::Ascii);
+    EXPECT_EQ(doc.version, 7400u);
+    const Node& model = doc.node("Objects")->children[0];
+    EXPECT_EQ(model.properties[0].type(), fbx::PropertyType::Int64);
+    EXPECT_EQ(model.properties[1].text(), std::string("Box\0\1Model", 10));
+    const Node& p = model.child("Properties70")->children[0];
+    EXPECT_EQ(p.properties[5].type(), fbx::PropertyType::Double);
+    EXPECT_DOUBLE_EQ(p.properties[6].toDouble(), 300.0);
+    const Node& geo = doc.node("Objects")->children[1];
+    EXPECT_EQ(geo.child("Vertices")->properties[0].type(), fbx::PropertyType::DoubleArray);
+    EXPECT_EQ(geo.child("PolygonVertexIndex")->properties[0].int32s(), (std::vector<std::int32_t>{0, 1, -2}));
+    const Node& c = doc.node("Connections")->children[0];
+    EXPECT_EQ(c.properties[1].type(), fbx::PropertyType::Int64);
+}
+
+// --- hostile input -------------------------------------------------------------------------------------
+
+template <class T> void poke(Bytes& b, std::size_t at, T v) { std::memcpy(b.data() + at, &v, sizeof(T)); }
+
+// A 7400 file holding one record "A" with one double array property: offsets below are fixed.
+constexpr std::size_t kArrayCount = 27 + 13 + 1 + 1, kArrayEncoding = kArrayCount + 4, kArrayStored = kArrayCount + 8,
+                      kArrayData = kArrayCount + 12;
+
+Bytes oneArrayFile(int encoding, std::size_t n = 64)
+{
+    Document doc;
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i)
+        values[i] = static_cast<double>(i % 7);
+    doc.nodes.push_back(Node("A", {Property::doubleArray(values)}));
+    fixture::setArrayEncoding(doc, encoding);
+    return fbx::writeBinary(doc);
+}
+
+Bytes nestedBinary(int depth)
+{
+    Node n("L", {Property::int32(0)});
+    for (int i = 0; i < depth; ++i) {
+        Node outer("L", {Property::int32(i)});
+        outer.children.push_back(std::move(n));
+        n = std::move(outer);
+    }
+    Document doc;
+    doc.nodes.push_back(std::move(n));
+    return fbx::writeBinary(doc);
+}
+
+std::string nestedAscii(int depth)
+{
+    std::string s = "; FBX 7.4.0 project file\n";
+    for (int i = 0; i < depth; ++i)
+        s += "L: 1 {\n";
+    for (int i = 0; i < depth; ++i)
+        s += "}\n";
+    return s;
+}
+
+struct HostileCase {
+    std::string name;
+    Bytes bytes;
+    std::string reason; // a piece of the expected error text
+};
+
+std::vector<HostileCase> hostileCases()
+{
+    std::vector<HostileCase> cases;
+    cases.push_back({"empty", {}, "empty"});
+    std::mt19937 rng(7);
+    Bytes noise(4096);
+    for (auto& b : noise)
+        b = static_cast<std::uint8_t>(rng() % 256);
+    noise[0] = 0x80; // neither text nor the binary magic
+    cases.push_back({"random bytes", noise, "not an FBX file"});
+
+    Bytes magicOnly = fbx::writeBinary(Document{});
+    magicOnly.resize(25);
+    cases.push_back({"header cut", magicOnly, "header is truncated"});
+
+    Bytes oldVersion = fbx::writeBinary(Document{});
+    poke<std::uint32_t>(oldVersion, 23, 6100);
+    cases.push_back({"version 6100", oldVersion, "version 6100 is not supported"});
+
+    Bytes farEnd = oneArrayFile(0);
+    poke<std::uint32_t>(farEnd, 27, 0x7fffffff);
+    cases.push_back({"end offset past the file", farEnd, "outside its enclosing range"});
+
+    Bytes backEnd = oneArrayFile(0);
+    poke<std::uint32_t>(backEnd, 27, 20);
+    cases.push_back({"end offset backwards", backEnd, "outside its enclosing range"});
+
+    Bytes propLen = oneArrayFile(0);
+    poke<std::uint32_t>(propLen, 27 + 8, 0x00ffffff);
+    cases.push_back({"property list longer than the record", propLen, "runs past the record's end"});
+
+    Bytes propCount = oneArrayFile(0);
+    poke<std::uint32_t>(propCount, 27 + 4, 0xffffffff);
+    cases.push_back({"huge property count", propCount, "claims 4294967295 properties"});
+
+    Bytes hugePlain = oneArrayFile(0);
+    poke<std::uint32_t>(hugePlain, kArrayCount, 0xffffffff);
+    cases.push_back({"huge plain array count", hugePlain, "instead of"});
+
+    Bytes hugePacked = oneArrayFile(1);
+    poke<std::uint32_t>(hugePacked, kArrayCount, 0xffffffff);
+    cases.push_back({"huge compressed array count", hugePacked, "compressed bytes can hold"});
+
+    Bytes storedLen = oneArrayFile(1);
+    poke<std::uint32_t>(storedLen, kArrayStored, 0xfffffff0);
+    cases.push_back({"stored length past the record", storedLen, "runs past its record"});
+
+    Bytes badZlib = oneArrayFile(1);
+    for (std::size_t i = kArrayData + 2; i < kArrayData + 12; ++i)
+        badZlib[i] ^= 0x5a;
+    cases.push_back({"damaged zlib data", badZlib, "compressed array"});
+
+    Bytes shortCount = oneArrayFile(1);
+    poke<std::uint32_t>(shortCount, kArrayCount, 10); // the stream holds 64 doubles
+    cases.push_back({"zlib data larger than declared", shortCount, "more than its declared 80 bytes"});
+
+    Bytes longCount = oneArrayFile(1);
+    poke<std::uint32_t>(longCount, kArrayCount, 65);
+    cases.push_back({"zlib data smaller than declared", longCount, "compressed array"});
+
+    Bytes encoding = oneArrayFile(0);
+    poke<std::uint32_t>(encoding, kArrayEncoding, 7);
+    cases.push_back({"unknown array encoding", encoding, "unknown array encoding 7"});
+
+    Bytes typeCode = oneArrayFile(0);
+    typeCode[kArrayCount - 1] = 'Q';
+    cases.push_back({"unknown property type", typeCode, "unknown property type code 81"});
+
+    Bytes noNull = oneArrayFile(0);
+    noNull.resize(closingNullAt(noNull, 7400)); // drop the closing NULL record and the footer
+    cases.push_back({"missing closing NULL record", noNull, "NULL record"});
+
+    cases.push_back({"deep binary nesting", nestedBinary(200), "nest deeper than 64"});
+    cases.push_back({"deep ASCII nesting", asBytes(nestedAscii(200)), "nest deeper than 64"});
+    cases.push_back({"ASCII unclosed record", asBytes("; FBX 7.4.0 project file\nA: 1 {\n B: 2\n"), "missing '}'"});
+    cases.push_back({"ASCII unclosed string", asBytes("; FBX 7.4.0 project file\nA: \"open\n"), "not closed"});
+    cases.push_back({"ASCII array count", asBytes("; FBX 7.4.0 project file\nA: *999999999 {\n a: 1,2\n}\n"),
+        "declares 999999999 values but holds 2"});
+    cases.push_back({"ASCII array junk", asBytes("; FBX 7.4.0 project file\nA: *2 {\n a: 1,x\n}\n"), "not a number"});
+    cases.push_back({"ASCII stray brace", asBytes("; FBX 7.4.0 project file\n}\n"), "unexpected '}'"});
+    cases.push_back({"ASCII without version", asBytes("A: 1\n"), "no FBX version"});
+    cases.push_back({"ASCII NUL byte", Bytes{'A', ':', ' ', 0, '\n'}, "NUL byte"});
+    return cases;
+}
+
+TEST(FbxHostileInput, EachCaseFailsWithItsReason)
+{
+    for (const HostileCase& c : hostileCases()) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        std::string error;
+        EXPECT_FALSE(fbx::readDocument(c.bytes, doc, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "error: " << error;
+        EXPECT_TRUE(doc.nodes.empty());
+    }
+}
+
+TEST(FbxHostileInput, EveryTruncationOfAFileFails)
+{
+    for (std::uint32_t version : {7500u}) {
+        const Bytes full = fbx::writeBinary(sampleDocument(version));
+        // The footer is optional for readers; every cut before the closing NULL record must fail.
+        const std::size_t closingEnd = closingNullAt(full, version) + (version >= 7500 ? 25 : 13);
+        for (std::size_t n = 0; n < closingEnd; ++n) {
+            Document doc;
+            std::string error;
+            ASSERT_FALSE(fbx::readDocument({full.data(), n}, doc, error)) << "cut at " << n;
+            ASSERT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(FbxHostileInput, DamagedFilesNeverCrash)
+{
+    const Bytes original = fbx::writeBinary(sampleDocument(7500));
+    std::mt19937 rng(12345);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Bytes b = original;
+        const int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits; ++e)
+            b[rng() % b.size()] = static_cast<std::uint8_t>(rng() % 256);
+        Document doc;
+        std::string error;
+        if (fbx::readDocument(b, doc, error))
+            ++read;
+        else
+            EXPECT_FALSE(error.empty());
+    }
+    EXPECT_GT(read, 0); // some edits hit values, not structure
+}
+
+TEST(FbxZlib, InflatesExactlyAndRejectsOtherSizes)
+{
+    Bytes data(1000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 31);
+    const Bytes packed = fbx::deflateBytes(data);
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(fbx::inflateExactly(packed, 1000, out, error)) << error;
+    EXPECT_EQ(out, data);
+    EXPECT_FALSE(fbx::inflateExactly(packed, 999, out, error));
+    EXPECT_FALSE(fbx::inflateExactly(packed, 1001, out, error));
+    EXPECT_FALSE(fbx::inflateExactly({packed.data(), packed.size() / 2}, 1000, out, error));
+}
+
+} // namespace
