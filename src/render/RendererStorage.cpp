@@ -1,0 +1,8 @@
+#include "RendererStorage.h"
+
+RendererStorage rendererStorage;
+
+RendererStorage& getRendererStorage()
+{
+    return rendererStorage;
+}
