@@ -175,7 +175,7 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply& reply, std::str
     Assimp::Exporter exporter;
     const unsigned flags = severalUVSets ? 0u : unsigned(aiProcess_JoinIdenticalVertices);
     if (exporter.Export(scene.get(), request.formatId, request.path, flags) != AI_SUCCESS) {
-        error = exporter.GetErrorString();
+        error = *exporter.GetErrorString() ? exporter.GetErrorString() : "The file could not be written.";
         return false;
     }
     // The glTF writers join vertices whatever the flags; find out what that cost.

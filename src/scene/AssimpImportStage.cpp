@@ -134,14 +134,21 @@ bool importWithAssimp(const ImportRequest& request, ImportReply& reply, std::str
         error = "The file holds no scene.";
         return false;
     }
+    // Assimp reads almost any bytes as an OBJ file without faces; nothing in it could be packed.
+    if (scene->mNumMeshes == 0) {
+        error = "The file holds no meshes.";
+        return false;
+    }
     noteUnits(*scene, reply.format);
     addTransparentColours(*scene);
     reply.rootTransform = rowsOf(scene->mRootNode->mTransformation);
 
+    // Binary: the ASCII writer fails on names with quotes and rounds numbers. Assimp 5.2.5 leaves out
+    // the binary format's null records, which our FBX reader does without.
     Assimp::Exporter exporter;
-    const aiExportDataBlob* blob = exporter.ExportToBlob(scene.get(), "fbxa", 0);
+    const aiExportDataBlob* blob = exporter.ExportToBlob(scene.get(), "fbx", 0);
     if (!blob) {
-        error = exporter.GetErrorString();
+        error = *exporter.GetErrorString() ? exporter.GetErrorString() : "The scene could not be converted.";
         return false;
     }
     if (blob->size == 0 || !blob->data) {

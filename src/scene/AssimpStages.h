@@ -9,7 +9,7 @@
 namespace modelworker {
 
 // Reads the model file with Assimp, notes its format, unit and root transform, and converts the scene
-// to an FBX file (ASCII: Assimp 5.2.5 writes broken binary FBX).
+// to a binary FBX file.
 bool importWithAssimp(const ImportRequest& request, ImportReply& reply, std::string& error);
 
 // Reads the FBX file with Assimp and writes it to the target in the requested format; for glTF it
