@@ -1,5 +1,7 @@
 #include "FbxFixture.h"
 
+#include "FbxDocumentIO.h"
+
 namespace fixture {
 
 using fbx::Node;
@@ -233,6 +235,15 @@ void setArrayEncoding(fbx::Document& doc, int encoding)
         encodeArrays(n, encoding);
 }
 
+std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding)
+{
+    doc.version = encoding.version;
+    if (encoding.arrays == 2)
+        return fbx::writeDocument(doc, fbx::FileFormat::Ascii);
+    setArrayEncoding(doc, encoding.arrays);
+    return fbx::writeDocument(doc, fbx::FileFormat::Binary);
+}
+
 MeshSpec quadPlane(const std::string& name)
 {
     MeshSpec m;
@@ -242,6 +253,42 @@ MeshSpec quadPlane(const std::string& name)
     m.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
     m.uvs.push_back({"map1", "ByPolygonVertex", "IndexToDirect", {0, 0, 1, 0, 1, 1, 0, 1}, {0, 1, 2, 3}});
     return m;
+}
+
+MeshSpec mixedPolygons()
+{
+    MeshSpec m;
+    m.name = "Shape";
+    m.points = {0, 0, 0, 2, 0, 0, 3, 1, 0, 1, 2, 0, -1, 1, 0, 0, 0, 1, 2, 0, 1, 1, 1, 2};
+    m.polygons = {{0, 1, 2, 3, 4}, {0, 1, 6, 5}, {5, 6, 7}};
+    m.uvs.push_back({"main", "ByPolygonVertex", "IndexToDirect",
+        {0, 0, 1, 0, 1, 1, 0.5, 1.5, 0, 1, 0.2, 0.2, 0.8, 0.2, 0.5, 0.9}, {0, 1, 2, 3, 4, 0, 1, 6, 5, 5, 6, 7}});
+    m.uvs.push_back({"lightmap", "ByPolygonVertex", "Direct",
+        {0.1, 0.1, 0.2, 0.1, 0.3, 0.2, 0.2, 0.3, 0.1, 0.2, 0.5, 0.5, 0.6, 0.5, 0.6, 0.6, 0.5, 0.6, 0.7, 0.7, 0.8, 0.7, 0.75, 0.8}, {}});
+    return m;
+}
+
+// A hierarchy with every transform property: pivots, offsets, pre/post rotation, rotation orders,
+// geometric transforms and one mesh used by three nodes.
+Builder transformScene(std::uint32_t version, const MeshSpec& mesh)
+{
+    Builder b(version);
+    const auto geo = b.addMesh(mesh);
+    const auto parent = b.addModel("Parent", 0, 0,
+        {vectorProperty("Lcl Translation", 1, 2, 3, "Lcl Translation"), vectorProperty("Lcl Rotation", 10, 20, 30, "Lcl Rotation"),
+            vectorProperty("Lcl Scaling", 1, 2, 1, "Lcl Scaling"), vectorProperty("RotationOffset", 0.1, 0.2, 0.3),
+            vectorProperty("RotationPivot", 0.5, 0, 0), vectorProperty("ScalingOffset", 0.3, 0, 0),
+            vectorProperty("ScalingPivot", 0, 0.5, 0), vectorProperty("PreRotation", 0, 0, 45),
+            vectorProperty("PostRotation", 15, 0, 0), intProperty("RotationActive", 1, "bool"), intProperty("RotationOrder", 4)});
+    const auto child = b.addModel("Child", parent, geo,
+        {vectorProperty("Lcl Translation", 0, 1, 0, "Lcl Translation"), vectorProperty("Lcl Rotation", 0, 90, 0, "Lcl Rotation"),
+            vectorProperty("Lcl Scaling", 2, 2, 2, "Lcl Scaling"), vectorProperty("GeometricTranslation", 1, 0, 0),
+            vectorProperty("GeometricRotation", 0, 0, 90), vectorProperty("GeometricScaling", 1, 3, 1)});
+    b.addModel("Grand", child, geo, {vectorProperty("Lcl Translation", 0, 0, 5, "Lcl Translation")});
+    b.addModel("Other", 0, geo,
+        {vectorProperty("Lcl Translation", -5, 0, 0, "Lcl Translation"), vectorProperty("Lcl Rotation", 30, 40, 50, "Lcl Rotation"),
+            intProperty("RotationActive", 1, "bool"), intProperty("RotationOrder", 2)});
+    return b;
 }
 
 } // namespace fixture

@@ -56,10 +56,26 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> connections_;
 };
 
+// How a test writes a document: binary of a version with arrays plain (0), compressed (1) or at the
+// writer's choice (-1), or ASCII (arrays 2).
+struct Encoding {
+    std::string name;
+    std::uint32_t version;
+    int arrays;
+};
+std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding);
+
 // Forces every array of the document to be written plain (0) or zlib-compressed (1).
 void setArrayEncoding(fbx::Document& doc, int encoding);
 
-// A cube of eight points: six quads with two UV sets, one n-gon cap variant, etc. are built from this.
+// Three polygons (a pentagon, a quad, a triangle) over eight points, with an indexed and a direct UV set.
+MeshSpec mixedPolygons();
+
+// A hierarchy with every transform property: pivots, offsets, pre/post rotation, rotation orders,
+// geometric transforms, and the mesh used by three nodes ("Child", its child "Grand", and "Other").
+Builder transformScene(std::uint32_t version, const MeshSpec& mesh);
+
+// One quad with normals and one UV set.
 MeshSpec quadPlane(const std::string& name);
 
 } // namespace fixture

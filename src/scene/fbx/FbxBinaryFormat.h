@@ -23,6 +23,11 @@ bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string&
 // of at least kCompressThreshold bytes are zlib-compressed.
 std::vector<std::uint8_t> writeBinary(const Document& doc);
 
+// "Kaydara FBX Binary  \0", 0x1A, 0; the version follows as a 32-bit number.
+inline constexpr char kBinaryMagic[] = "Kaydara FBX Binary  \0\x1a\0";
+inline constexpr std::size_t kBinaryMagicSize = 23;
+inline constexpr std::size_t kBinaryHeaderSize = 27;
+
 inline constexpr int kMaxNesting = 64;
 inline constexpr std::size_t kCompressThreshold = 128;
 inline constexpr std::uint32_t kMinVersion = 7000;

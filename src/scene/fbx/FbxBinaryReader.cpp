@@ -10,9 +10,6 @@ namespace fbx {
 
 namespace {
 
-constexpr char kMagic[] = "Kaydara FBX Binary  \0\x1a\0"; // 23 bytes with the two NULs inside
-constexpr std::size_t kMagicSize = 23;
-constexpr std::size_t kHeaderSize = 27;
 
 std::string at(std::uint64_t offset) { return " at offset " + std::to_string(offset); }
 
@@ -254,7 +251,7 @@ private:
 
 bool hasBinaryMagic(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= kMagicSize && std::memcmp(bytes.data(), kMagic, kMagicSize) == 0;
+    return bytes.size() >= kBinaryMagicSize && std::memcmp(bytes.data(), kBinaryMagic, kBinaryMagicSize) == 0;
 }
 
 bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string& error)
@@ -264,12 +261,12 @@ bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string&
         error = "not a binary FBX file";
         return false;
     }
-    if (bytes.size() < kHeaderSize) {
+    if (bytes.size() < kBinaryHeaderSize) {
         error = "binary FBX header is truncated";
         return false;
     }
     std::uint32_t version = 0;
-    std::memcpy(&version, bytes.data() + kMagicSize, sizeof(version));
+    std::memcpy(&version, bytes.data() + kBinaryMagicSize, sizeof(version));
     if (version < kMinVersion || version > kMaxVersion) {
         error = "FBX version " + std::to_string(version) + " is not supported (7000 to 7999 are)";
         return false;
@@ -278,7 +275,7 @@ bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string&
     result.format = FileFormat::Binary;
     result.version = version;
     BinaryReader reader(bytes, version >= 7500);
-    Cursor cur(bytes, kHeaderSize);
+    Cursor cur(bytes, kBinaryHeaderSize);
     if (!reader.readTopLevel(cur, result.nodes)) {
         error = reader.error();
         return false;

@@ -8,8 +8,6 @@ namespace fbx {
 
 namespace {
 
-constexpr char kMagic[] = "Kaydara FBX Binary  \0\x1a\0";
-constexpr std::size_t kMagicSize = 23;
 // Written by most writers; readers do not check it.
 constexpr std::uint8_t kDefaultFooterId[16] = {0xfa, 0xbc, 0xab, 0x09, 0xd0, 0xc8, 0xd4, 0x66, 0xb1, 0x76, 0xfb,
     0x83, 0x1c, 0xf7, 0x26, 0x7e};
@@ -168,7 +166,7 @@ void putFooter(BinaryWriter& w, const Document& doc)
 std::vector<std::uint8_t> writeBinary(const Document& doc)
 {
     BinaryWriter w(doc.version >= 7500);
-    w.putBytes(kMagic, kMagicSize);
+    w.putBytes(kBinaryMagic, kBinaryMagicSize);
     w.put<std::uint32_t>(doc.version);
     for (const Node& node : doc.nodes)
         w.putNode(node);

@@ -131,7 +131,7 @@ bool readPolygons(const Node& geometry, const std::string& name, int controlPoin
     vertices.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t raw = pvi->arrayInt(i);
-        const std::int64_t v = raw < 0 ? -raw - 1 : raw;
+        const std::int64_t v = raw < 0 ? ~raw : raw; // ~raw: no overflow for the most negative value
         if (v >= controlPoints) {
             error = "mesh '" + name + "' has a polygon corner on point " + std::to_string(v) + " but only " +
                 std::to_string(controlPoints) + " points";
@@ -146,47 +146,39 @@ bool readPolygons(const Node& geometry, const std::string& name, int controlPoin
     return true;
 }
 
-template <class Element>
-void readElementModes(const Node& record, Element& element)
+// A layer element: its name and modes, its values from `valuesName` (`width` numbers each, turned into
+// one value by `make`) and its index array.
+template <class Element, class Make>
+std::unique_ptr<Element> readElement(const Node& record, std::string_view valuesName, std::size_t width,
+    std::string_view indexName, Make make)
 {
-    element.load(childText(record, "Name"), FbxLayerElement::mappingFromName(childText(record, "MappingInformationType")),
+    auto element = std::make_unique<Element>();
+    element->load(childText(record, "Name"), FbxLayerElement::mappingFromName(childText(record, "MappingInformationType")),
         FbxLayerElement::referenceFromName(childText(record, "ReferenceInformationType")));
-}
-
-std::vector<int> readIndexArray(const Node& record, std::string_view name)
-{
-    const fbx::Property* p = childArray(record, name);
-    return p ? p->toInt32s() : std::vector<int>{};
+    std::vector<decltype(make(nullptr, 0))> direct;
+    if (const fbx::Property* p = childArray(record, valuesName)) {
+        direct.resize(p->arraySize() / width);
+        for (std::size_t i = 0; i < direct.size(); ++i)
+            direct[i] = make(p, i * width);
+    }
+    element->GetDirectArray().load(std::move(direct));
+    const fbx::Property* index = childArray(record, indexName);
+    element->GetIndexArray().load(index ? index->toInt32s() : std::vector<int>{});
+    return element;
 }
 
 std::unique_ptr<FbxGeometryElementUV> readUV(const Node& record)
 {
-    auto uv = std::make_unique<FbxGeometryElementUV>();
-    readElementModes(record, *uv);
-    std::vector<FbxVector2> direct;
-    if (const fbx::Property* p = childArray(record, "UV")) {
-        direct.resize(p->arraySize() / 2);
-        for (std::size_t i = 0; i < direct.size(); ++i)
-            direct[i] = FbxVector2(p->arrayDouble(2 * i), p->arrayDouble(2 * i + 1));
-    }
-    uv->GetDirectArray().load(std::move(direct));
-    uv->GetIndexArray().load(readIndexArray(record, "UVIndex"));
-    return uv;
+    return readElement<FbxGeometryElementUV>(record, "UV", 2, "UVIndex", [](const fbx::Property* p, std::size_t at) {
+        return p ? FbxVector2(p->arrayDouble(at), p->arrayDouble(at + 1)) : FbxVector2();
+    });
 }
 
 std::unique_ptr<FbxGeometryElementNormal> readNormals(const Node& record)
 {
-    auto normals = std::make_unique<FbxGeometryElementNormal>();
-    readElementModes(record, *normals);
-    std::vector<FbxVector4> direct;
-    if (const fbx::Property* p = childArray(record, "Normals")) {
-        direct.resize(p->arraySize() / 3);
-        for (std::size_t i = 0; i < direct.size(); ++i)
-            direct[i] = FbxVector4(p->arrayDouble(3 * i), p->arrayDouble(3 * i + 1), p->arrayDouble(3 * i + 2), 0.0);
-    }
-    normals->GetDirectArray().load(std::move(direct));
-    normals->GetIndexArray().load(readIndexArray(record, "NormalsIndex"));
-    return normals;
+    return readElement<FbxGeometryElementNormal>(record, "Normals", 3, "NormalsIndex", [](const fbx::Property* p, std::size_t at) {
+        return p ? FbxVector4(p->arrayDouble(at), p->arrayDouble(at + 1), p->arrayDouble(at + 2), 0.0) : FbxVector4();
+    });
 }
 
 // The records of one element type in layer order: each "Layer" (sorted by number) names its elements by
@@ -200,6 +192,11 @@ std::vector<const Node*> layeredElements(const Node& geometry, std::string_view 
     std::stable_sort(layers.begin(), layers.end(), [](const Node* a, const Node* b) {
         return (a->property(0) ? a->property(0)->toInt() : 0) < (b->property(0) ? b->property(0)->toInt() : 0);
     });
+    // Records by typed index, the first of each index: a file cannot make this quadratic.
+    std::unordered_map<std::int64_t, const Node*> byIndex;
+    for (const Node* r : records)
+        if (r->property(0))
+            byIndex.emplace(r->property(0)->toInt(), r);
     std::vector<const Node*> out;
     std::unordered_set<const Node*> taken;
     for (const Node* layer : layers) {
@@ -207,13 +204,11 @@ std::vector<const Node*> layeredElements(const Node& geometry, std::string_view 
             if (childText(*entry, "Type") != type)
                 continue;
             const Node* typed = entry->child("TypedIndex");
-            const std::int64_t index = typed && typed->property(0) ? typed->property(0)->toInt(-1) : -1;
-            for (const Node* r : records) {
-                if (r->property(0) && r->property(0)->toInt(-2) == index && taken.insert(r).second) {
-                    out.push_back(r);
-                    break;
-                }
-            }
+            if (!typed || !typed->property(0))
+                continue;
+            const auto found = byIndex.find(typed->property(0)->toInt());
+            if (found != byIndex.end() && taken.insert(found->second).second)
+                out.push_back(found->second);
         }
     }
     return out;

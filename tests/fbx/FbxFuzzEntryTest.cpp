@@ -1,0 +1,40 @@
+// The fuzz target's entry, run on damaged copies of small files of every encoding in the sanitizer
+// builds, so the object layer and both writers meet broken input on every CI run, not only when
+// someone runs the fuzzer.
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "FbxFixture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+TEST(FbxFuzzEntry, SurvivesDamagedFilesOfEveryEncoding)
+{
+    const std::vector<fixture::Encoding> encodings = {
+        {"binary 7400 compressed", 7400, 1}, {"binary 7500 plain", 7500, 0}, {"ASCII", 7400, 2}};
+    std::mt19937 rng(2026);
+    for (const fixture::Encoding& e : encodings) {
+        SCOPED_TRACE(e.name);
+        const auto original = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        LLVMFuzzerTestOneInput(original.data(), original.size());
+        for (int round = 0; round < 1500; ++round) {
+            auto bytes = original;
+            const int edits = 1 + static_cast<int>(rng() % 6);
+            for (int i = 0; i < edits; ++i) {
+                const std::size_t at = rng() % bytes.size();
+                switch (rng() % 3) {
+                case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
+                case 1: bytes[at] = static_cast<std::uint8_t>(bytes[at] ^ (1u << (rng() % 8))); break;
+                default: bytes.resize(at + 1); break;
+                }
+            }
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        }
+    }
+}
+
+} // namespace
