@@ -1,9 +1,9 @@
-#include "ModelExport.h"
-
 #include <Signaling.h>
 
 #include "ExportChannelWarnings.h"
+#include "FileIO.h"
 #include "FileStreamAssimp.h"
+#include "ModelExport.h"
 #include "SceneLog.h"
 #include "SceneStorage.h"
 #include "UVWriteBack.h"
@@ -110,3 +110,26 @@ bool writeScene(fbxsdk::FbxManager& manager, FbxScene& scene, const std::vector<
 }
 
 } // namespace modelexport
+
+bool FileIO::saveFile(const std::string& path, const uuids::uuid& id, int writerId, const std::string& assimpId,
+    std::string& error)
+{
+    // The manager lock first, as import takes them: a held scene is destroyed only under it, so the one
+    // found here lives until the export is done.
+    std::lock_guard lock(managerMutex);
+    HeldScene held;
+    {
+        std::lock_guard table(tableMutex);
+        const auto found = heldScenes.find(id);
+        if (found == heldScenes.end()) {
+            error = "Cannot save to file, scene not found.";
+            return false;
+        }
+        held = found->second;
+    }
+    if (!manager || !held.scene) {
+        error = "Cannot save to file, scene not identified correctly.";
+        return false;
+    }
+    return modelexport::writeScene(*manager, *held.scene, held.objectNodes, id, path, writerId, assimpId, error);
+}
