@@ -75,6 +75,20 @@ void changeUVs(const uuids::uuid& id)
     }
 }
 
+// Writes the document, loads it as a new scene and changes its UVs; the nil id when the load fails.
+uuids::uuid loadChanged(const TempDir& dir, const fbx::Document& doc, std::string& error)
+{
+    const std::string source = dir.file("source.fbx").string();
+    if (!fbx::writeFileBytes(source, fbx::writeDocument(doc, fbx::FileFormat::Binary), error))
+        return {};
+    FileIO::get();
+    const uuids::uuid id = uuids::uuid_system_generator()();
+    if (!SceneStorage::get().load(id, source, error))
+        return {};
+    changeUVs(id);
+    return id;
+}
+
 // Corners of one channel of the stored object, in world space.
 std::set<CornerKey> storedCorners(const uuids::uuid& id, std::size_t channel)
 {
@@ -154,14 +168,10 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
 {
     const Row& row = GetParam();
     TempDir dir;
-    const std::string source = dir.file("source.fbx").string();
     std::string error;
     const fbx::Document sourceDoc = fixtureDocument();
-    ASSERT_TRUE(fbx::writeFileBytes(source, fbx::writeDocument(sourceDoc, fbx::FileFormat::Binary), error)) << error;
-    FileIO::get();
-    const uuids::uuid id = uuids::uuid_system_generator()();
-    ASSERT_TRUE(SceneStorage::get().load(id, source, error)) << error;
-    changeUVs(id);
+    const uuids::uuid id = loadChanged(dir, sourceDoc, error);
+    ASSERT_FALSE(id.is_nil()) << error;
     const std::set<CornerKey> expected[2] = {storedCorners(id, 0), storedCorners(id, 1)};
 
     int writerId = -1;
@@ -234,14 +244,10 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
 TEST(ExportFbx, KeepsEveryRecordThatIsNotAUVLayer)
 {
     TempDir dir;
-    const std::string source = dir.file("source.fbx").string();
     std::string error;
     const fbx::Document sourceDoc = fixtureDocument();
-    ASSERT_TRUE(fbx::writeFileBytes(source, fbx::writeDocument(sourceDoc, fbx::FileFormat::Binary), error)) << error;
-    FileIO::get();
-    const uuids::uuid id = uuids::uuid_system_generator()();
-    ASSERT_TRUE(SceneStorage::get().load(id, source, error)) << error;
-    changeUVs(id);
+    const uuids::uuid id = loadChanged(dir, sourceDoc, error);
+    ASSERT_FALSE(id.is_nil()) << error;
     for (unsigned row : {0u, 1u}) {
         SCOPED_TRACE(row);
         const std::string target = dir.file("out" + std::to_string(row) + ".fbx").string();
