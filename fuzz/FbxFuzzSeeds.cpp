@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
         return 2;
     }
-    fixture::MeshSpec mesh = fixture::quadPlane("Plane");
+    fixture::MeshRecipe mesh = fixture::quadPlane("Plane");
     mesh.uvs.push_back({"perPoint", "ByVertice", "Direct", {0, 0, 1, 0, 1, 1, 0, 1}, {}});
     int n = 0;
     for (std::uint32_t version : {7400u, 7500u}) {

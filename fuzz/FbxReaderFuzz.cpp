@@ -16,6 +16,8 @@ void walkScene(fbxsdk::FbxScene& scene)
 {
     using namespace fbxsdk;
     std::deque<FbxNode*> queue{scene.GetRootNode()};
+    int meshNodes = 0;
+    std::string error;
     while (!queue.empty()) {
         FbxNode* node = queue.front();
         queue.pop_front();
@@ -24,6 +26,10 @@ void walkScene(fbxsdk::FbxScene& scene)
         FbxMesh* mesh = node->GetMesh();
         if (!mesh)
             continue;
+        // Every second instance gets its own mesh, as export does for instances with other UVs.
+        if (++meshNodes % 2 == 0)
+            if (FbxMesh* own = scene.detachSharedMesh(node, error))
+                mesh = own;
         const FbxAMatrix world = node->EvaluateGlobalTransform() *
             FbxAMatrix(node->GetGeometricTranslation(FbxNode::eSourcePivot), node->GetGeometricRotation(FbxNode::eSourcePivot),
                 node->GetGeometricScaling(FbxNode::eSourcePivot));

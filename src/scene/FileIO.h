@@ -22,8 +22,10 @@
 // The table of held scenes has its own lock; all work on the one FBX manager is serialised by another.
 class FileIO {
 public:
-    // The FBX scene kept for a loaded scene, and for every object the node it was read from (objects of
-    // nodes that share one mesh carry the same mesh id, so export tells the instances apart by node).
+    // The FBX scene kept for a loaded scene, and for every object the node it was read from. Objects of
+    // nodes that share one mesh carry the same mesh id; export tells them apart by node, and gives an
+    // instance whose UVs differ a mesh of its own (FbxScene::detachSharedMesh, which says why when it
+    // cannot) instead of writing one instance's UVs for all.
     struct HeldScene {
         fbxsdk::FbxScene* scene = nullptr;
         std::vector<fbxsdk::FbxNode*> objectNodes;

@@ -27,7 +27,7 @@ Document sampleDocument(std::uint32_t version, bool allTypes = true)
 {
     fixture::Builder b(version);
     b.setUnitScale(2.54);
-    fixture::MeshSpec mesh = fixture::quadPlane("Plane");
+    fixture::MeshRecipe mesh = fixture::quadPlane("Plane");
     mesh.uvs.push_back({"second", "ByPolygonVertex", "Direct", {0.25, 0.5, 0.75, 0.5, 0.75, 1, 0.25, 1}, {}});
     const auto geo = b.addMesh(mesh);
     const auto parent = b.addModel("Parent", 0, 0, {fixture::vectorProperty("Lcl Translation", 1, 2, 3, "Lcl Translation")});

@@ -118,7 +118,7 @@ Node doubleProperty(const std::string& name, double value)
 
 Builder::Builder(std::uint32_t version) : version_(version) {}
 
-std::int64_t Builder::addMesh(const MeshSpec& mesh)
+std::int64_t Builder::addMesh(const MeshRecipe& mesh)
 {
     const std::int64_t id = nextId_++;
     Node g("Geometry", {Property::int64(id), Property::string(objectName(mesh.name, "Geometry")), Property::string("Mesh")});
@@ -244,9 +244,9 @@ std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding)
     return fbx::writeDocument(doc, fbx::FileFormat::Binary);
 }
 
-MeshSpec quadPlane(const std::string& name)
+MeshRecipe quadPlane(const std::string& name)
 {
-    MeshSpec m;
+    MeshRecipe m;
     m.name = name;
     m.points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     m.polygons = {{0, 1, 2, 3}};
@@ -255,9 +255,9 @@ MeshSpec quadPlane(const std::string& name)
     return m;
 }
 
-MeshSpec mixedPolygons()
+MeshRecipe mixedPolygons()
 {
-    MeshSpec m;
+    MeshRecipe m;
     m.name = "Shape";
     m.points = {0, 0, 0, 2, 0, 0, 3, 1, 0, 1, 2, 0, -1, 1, 0, 0, 0, 1, 2, 0, 1, 1, 1, 2};
     m.polygons = {{0, 1, 2, 3, 4}, {0, 1, 6, 5}, {5, 6, 7}};
@@ -270,7 +270,7 @@ MeshSpec mixedPolygons()
 
 // A hierarchy with every transform property: pivots, offsets, pre/post rotation, rotation orders,
 // geometric transforms and one mesh used by three nodes.
-Builder transformScene(std::uint32_t version, const MeshSpec& mesh)
+Builder transformScene(std::uint32_t version, const MeshRecipe& mesh)
 {
     Builder b(version);
     const auto geo = b.addMesh(mesh);

@@ -19,7 +19,7 @@ struct UVSet {
     std::vector<int> index;   // omitted from the file when empty
 };
 
-struct MeshSpec {
+struct MeshRecipe {
     std::string name = "Mesh";
     std::vector<double> points;             // x, y, z
     std::vector<std::vector<int>> polygons; // control-point indices
@@ -38,7 +38,7 @@ public:
 
     void setUnitScale(double centimetresPerUnit) { unitScale_ = centimetresPerUnit; }
     // Adds a mesh record; returns its id.
-    std::int64_t addMesh(const MeshSpec& mesh);
+    std::int64_t addMesh(const MeshRecipe& mesh);
     // Adds a model under `parent` (0 = the scene root) carrying `geometry` (0 = none); returns its id.
     std::int64_t addModel(const std::string& name, std::int64_t parent, std::int64_t geometry,
         std::vector<fbx::Node> properties = {});
@@ -69,13 +69,13 @@ std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding);
 void setArrayEncoding(fbx::Document& doc, int encoding);
 
 // Three polygons (a pentagon, a quad, a triangle) over eight points, with an indexed and a direct UV set.
-MeshSpec mixedPolygons();
+MeshRecipe mixedPolygons();
 
 // A hierarchy with every transform property: pivots, offsets, pre/post rotation, rotation orders,
 // geometric transforms, and the mesh used by three nodes ("Child", its child "Grand", and "Other").
-Builder transformScene(std::uint32_t version, const MeshSpec& mesh);
+Builder transformScene(std::uint32_t version, const MeshRecipe& mesh);
 
 // One quad with normals and one UV set.
-MeshSpec quadPlane(const std::string& name);
+MeshRecipe quadPlane(const std::string& name);
 
 } // namespace fixture

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST_F(FbxSceneTest, InheritanceTypesTreatTheParentScaleAsTheFormatSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inherit);
         fixture::Builder b;
-        fixture::MeshSpec m;
+        fixture::MeshRecipe m;
         m.points = {1, 0, 0, 1, 0, 0, 1, 0, 0};
         m.polygons = {{0, 1, 2}};
         const auto geo = b.addMesh(m);
@@ -188,7 +189,7 @@ TEST_F(FbxSceneTest, InheritanceTypesTreatTheParentScaleAsTheFormatSays)
 TEST_F(FbxSceneTest, PreRotationAndRotationOrderNeedRotationActive)
 {
     fixture::Builder b;
-    fixture::MeshSpec m;
+    fixture::MeshRecipe m;
     m.points = {1, 0, 0, 1, 0, 0, 1, 0, 0};
     m.polygons = {{0, 1, 2}};
     const auto geo = b.addMesh(m);
@@ -225,7 +226,7 @@ TEST_F(FbxSceneTest, UnitScaleComesFromTheGlobalSettings)
 
 TEST_F(FbxSceneTest, UVElementsComeInLayerOrderWithTheirModes)
 {
-    fixture::MeshSpec m = fixture::mixedPolygons();
+    fixture::MeshRecipe m = fixture::mixedPolygons();
     m.uvs.push_back({"perPoint", "ByVertice", "Direct", {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5, 0.1, 0.9, 0.9, 0.1, 0.3, 0.3}, {}});
     m.uvs.push_back({"perPolygon", "ByPolygon", "IndexToDirect", {0.25, 0.25, 0.75, 0.75}, {1, 0, 1}});
     m.uvs.push_back({"same", "AllSame", "IndexToDirect", {0.5, 0.5}, {0}});
@@ -337,9 +338,67 @@ TEST_F(FbxSceneTest, ExportRewritesOnlyTheUVRecordsAndAssimpReadsThem)
     }
 }
 
+TEST_F(FbxSceneTest, AnInstanceGetsItsOwnMeshForUVsOfItsOwn)
+{
+    const fbx::Document original = fixture::transformScene(7400, fixture::mixedPolygons()).build();
+    FbxScene* scene = load(fbx::writeBinary(original));
+    ASSERT_NE(scene, nullptr) << error;
+    FbxNode* child = findNode(scene->GetRootNode(), "Child");
+    FbxNode* other = findNode(scene->GetRootNode(), "Other");
+    FbxMesh* shared = child->GetMesh();
+    FbxMesh* own = scene->detachSharedMesh(other, error);
+    ASSERT_NE(own, nullptr) << error;
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(child->GetMesh(), shared);
+    EXPECT_EQ(own->GetPolygonCount(), shared->GetPolygonCount());
+    EXPECT_EQ(own->GetControlPointAt(3), shared->GetControlPointAt(3));
+    // The other's UVs move; the child's stay.
+    auto& direct = own->GetElementUV(0)->GetDirectArray();
+    for (int i = 0; i < direct.GetCount(); ++i)
+        direct.SetAt(i, FbxVector2(5.0 + i, 5.0));
+    const Bytes written = save(scene, 0);
+    ASSERT_FALSE(written.empty()) << error;
+    reference::AssimpScene assimp(written);
+    ASSERT_TRUE(assimp.ok()) << assimp.error();
+    const auto childMesh = assimp.meshesOf("Child"), otherMesh = assimp.meshesOf("Other");
+    ASSERT_EQ(childMesh.size(), 1u);
+    ASSERT_EQ(otherMesh.size(), 1u);
+    EXPECT_NEAR(childMesh[0].corners[1].uvs[0][0], 1.0, 1e-6);
+    EXPECT_NEAR(otherMesh[0].corners[1].uvs[0][0], 6.0, 1e-6);
+    // One new geometry record and one re-pointed connection; the rest of the file as it was.
+    fbx::Document after;
+    ASSERT_TRUE(fbx::readDocument(written, after, error)) << error;
+    EXPECT_EQ(after.node("Objects")->children.size(), original.node("Objects")->children.size() + 1);
+    for (std::size_t i = 0; i < original.nodes.size(); ++i) {
+        if (original.nodes[i].name != "Objects" && original.nodes[i].name != "Connections") {
+            EXPECT_EQ(after.nodes[i], original.nodes[i]) << original.nodes[i].name;
+        }
+    }
+    const auto& linksBefore = original.node("Connections")->children;
+    const auto& linksAfter = after.node("Connections")->children;
+    ASSERT_EQ(linksAfter.size(), linksBefore.size());
+    EXPECT_EQ(std::inner_product(linksBefore.begin(), linksBefore.end(), linksAfter.begin(), 0, std::plus<>(),
+                  [](const fbx::Node& a, const fbx::Node& b) { return a == b ? 0 : 1; }),
+        1);
+    // A mesh used once is already its own.
+    EXPECT_EQ(scene->detachSharedMesh(other, error), own);
+}
+
+TEST_F(FbxSceneTest, AnInstanceWithDeformersIsNotSplit)
+{
+    fixture::Builder b = fixture::transformScene(7400, fixture::mixedPolygons());
+    b.addRawObject(fbx::Node("Deformer", {fbx::Property::int64(777), fbx::Property::string(std::string("Skin\0\1Deformer", 14)),
+                                             fbx::Property::string("Skin")}));
+    b.connect(777, 1000); // the skin hangs on the shared mesh (the builder's first id)
+    FbxScene* scene = load(fbx::writeBinary(b.build()));
+    ASSERT_NE(scene, nullptr) << error;
+    EXPECT_EQ(scene->detachSharedMesh(findNode(scene->GetRootNode(), "Other"), error), nullptr);
+    EXPECT_NE(error.find("has deformers"), std::string::npos) << error;
+}
+
 TEST_F(FbxSceneTest, InconsistentMeshesFailTheImportWithAReason)
 {
-    fixture::MeshSpec m;
+    fixture::MeshRecipe m;
     m.name = "Broken";
     m.points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     m.polygons = {{0, 1, 7}};

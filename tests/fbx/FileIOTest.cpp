@@ -57,9 +57,9 @@ protected:
 
 // Every mapping and reference mode. Assimp stops at the first channel it cannot read, so the ones it
 // reads come first.
-fixture::MeshSpec allModes()
+fixture::MeshRecipe allModes()
 {
-    fixture::MeshSpec m = fixture::mixedPolygons(); // channels "main" (indexed) and "lightmap" (direct)
+    fixture::MeshRecipe m = fixture::mixedPolygons(); // channels "main" (indexed) and "lightmap" (direct)
     m.uvs.push_back({"perPoint", "ByVertice", "Direct", {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5, 0.1, 0.9, 0.9, 0.1, 0.3, 0.3}, {}});
     m.uvs.push_back({"perPolygon", "ByPolygon", "Direct", {0.25, 0.25, 0.5, 0.5, 0.75, 0.75}, {}});
     m.uvs.push_back({"perPointIndexed", "ByVertice", "IndexToDirect", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, {3, 2, 1, 0, 0, 1, 2, 3}});
@@ -69,8 +69,8 @@ fixture::MeshSpec allModes()
     return m;
 }
 
-// The UV that the format gives corner k of polygon p, worked out from the spec by hand.
-std::array<double, 2> expectedUV(const fixture::MeshSpec& m, const fixture::UVSet& set, int p, int k, int corner)
+// The UV that the format gives corner k of polygon p, worked out by hand from the recipe.
+std::array<double, 2> expectedUV(const fixture::MeshRecipe& m, const fixture::UVSet& set, int p, int k, int corner)
 {
     int element = 0;
     if (set.mapping == "ByPolygonVertex")
@@ -93,7 +93,7 @@ std::array<double, 2> cornerUV(const UVChannelStorage& ch, std::size_t corner)
 
 TEST_F(FileIOTest, ObjectsMatchAssimpInEveryEncoding)
 {
-    const fixture::MeshSpec mesh = allModes();
+    const fixture::MeshRecipe mesh = allModes();
     const std::vector<fixture::Encoding> encodings = {{"binary 7400 compressed", 7400, 1}, {"binary 7400 plain", 7400, 0},
         {"binary 7500 compressed", 7500, 1}, {"binary 7500 plain", 7500, 0}, {"ASCII", 7400, 2}};
     for (const fixture::Encoding& e : encodings) {
@@ -158,7 +158,7 @@ TEST_F(FileIOTest, ObjectsMatchAssimpInEveryEncoding)
                 EXPECT_FALSE(channel.modified);
             }
             // Assimp 5.2.5 reads the first three (by polygon vertex, direct or indexed; by control point,
-            // direct), with their names; our other channels were checked against the spec above.
+            // direct), with their names; our other channels were checked against the recipe above.
             ASSERT_EQ(theirs[0].uvNames.size(), 3u);
             for (std::size_t ch = 0; ch < 3; ++ch)
                 EXPECT_EQ(theirs[0].uvNames[ch], mesh.uvs[ch].name);
@@ -176,7 +176,7 @@ TEST_F(FileIOTest, ObjectsMatchAssimpInEveryEncoding)
 
 TEST_F(FileIOTest, ShortPolygonsLeaveNoTraceAndIndicesCountKeptCorners)
 {
-    fixture::MeshSpec m;
+    fixture::MeshRecipe m;
     m.points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     m.polygons = {{0, 1, 2}, {1, 3}, {1, 3, 2}};
     m.uvs.push_back({"uv", "ByPolygonVertex", "IndexToDirect", {0, 0, 1, 0, 0, 1, 1, 1, 0.5, 0.5}, {0, 1, 2, 4, 4, 1, 3, 2}});
@@ -197,10 +197,10 @@ TEST_F(FileIOTest, ShortPolygonsLeaveNoTraceAndIndicesCountKeptCorners)
 
 TEST_F(FileIOTest, EightChannelsAtMostAndEmptyOnesStayEmpty)
 {
-    fixture::MeshSpec m = fixture::quadPlane("Many");
+    fixture::MeshRecipe m = fixture::quadPlane("Many");
     for (int i = 1; i < 9; ++i)
         m.uvs.push_back({"set" + std::to_string(i), "ByPolygonVertex", "IndexToDirect", {0, 0, 1, 0, 1, 1, 0, i * 0.1}, {0, 1, 2, 3}});
-    fixture::MeshSpec two = fixture::quadPlane("Two");
+    fixture::MeshRecipe two = fixture::quadPlane("Two");
     two.uvs.push_back(two.uvs[0]);
     two.uvs[1].name = "second";
     fixture::Builder b;
@@ -223,7 +223,7 @@ TEST_F(FileIOTest, EightChannelsAtMostAndEmptyOnesStayEmpty)
 
 TEST_F(FileIOTest, MissingNormalsAreGeneratedFlatPerTriangle)
 {
-    fixture::MeshSpec m = fixture::quadPlane("Flat");
+    fixture::MeshRecipe m = fixture::quadPlane("Flat");
     m.normals.clear();
     m.points = {0, 0, 0, 1, 0, 0, 1, 1, 0.5, 0, 1, 0};
     fixture::Builder b;
@@ -247,7 +247,7 @@ TEST_F(FileIOTest, MissingNormalsAreGeneratedFlatPerTriangle)
 
 TEST_F(FileIOTest, NormalsForSomeCornersOnlyAreReplacedByGeneratedOnes)
 {
-    fixture::MeshSpec m = fixture::quadPlane("Partial");
+    fixture::MeshRecipe m = fixture::quadPlane("Partial");
     fixture::Builder b;
     b.addModel("Partial", 0, b.addMesh(m));
     fbx::Document doc = b.build();
@@ -262,7 +262,7 @@ TEST_F(FileIOTest, NormalsForSomeCornersOnlyAreReplacedByGeneratedOnes)
 
 TEST_F(FileIOTest, AnIndexedSetWithoutUVsIsNoData)
 {
-    fixture::MeshSpec m = fixture::quadPlane("Hollow");
+    fixture::MeshRecipe m = fixture::quadPlane("Hollow");
     m.uvs.push_back({"hollow", "ByPolygonVertex", "IndexToDirect", {}, {0, 1, 2, 3}});
     m.uvs.push_back({"hollowPerPoint", "ByVertice", "IndexToDirect", {}, {0, 0, 0, 0}});
     m.uvs.push_back({"last", "ByPolygonVertex", "IndexToDirect", {0.5, 0.5}, {0, 7, -3, 0}});
@@ -303,7 +303,7 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
     Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     Bytes badOffset = good;
     badOffset[27] = 0xff, badOffset[28] = 0xff, badOffset[29] = 0xff, badOffset[30] = 0x7f;
-    fixture::MeshSpec broken;
+    fixture::MeshRecipe broken;
     broken.name = "Broken";
     broken.points = {0, 0, 0};
     broken.polygons = {{0, 0, 5}};

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -163,16 +164,34 @@ void putFooter(BinaryWriter& w, const Document& doc)
 
 } // namespace
 
-std::vector<std::uint8_t> writeBinary(const Document& doc)
+namespace {
+
+std::vector<std::uint8_t> writeBinaryAs(const Document& doc, std::uint32_t version)
 {
-    BinaryWriter w(doc.version >= 7500);
+    BinaryWriter w(version >= 7500);
     w.putBytes(kBinaryMagic, kBinaryMagicSize);
-    w.put<std::uint32_t>(doc.version);
+    w.put<std::uint32_t>(version);
     for (const Node& node : doc.nodes)
         w.putNode(node);
     w.putNullRecord();
-    putFooter(w, doc);
+    Document footer;
+    footer.version = version;
+    footer.footerId = doc.footerId;
+    putFooter(w, footer);
     return std::move(w.out());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> writeBinary(const Document& doc)
+{
+    std::vector<std::uint8_t> out = writeBinaryAs(doc, doc.version);
+    // 32-bit record offsets end at 4 GiB; a larger file needs the 64-bit records of 7500.
+    if (doc.version < 7500 && out.size() > UINT32_MAX) {
+        out.clear();
+        out = writeBinaryAs(doc, 7500);
+    }
+    return out;
 }
 
 } // namespace fbx

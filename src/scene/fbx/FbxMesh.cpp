@@ -153,6 +153,20 @@ void FbxMesh::RemoveElementUV(FbxGeometryElementUV* element)
     }
 }
 
+void FbxMesh::copyContentFrom(const FbxMesh& other)
+{
+    controlPoints_ = other.controlPoints_;
+    polygonVertices_ = other.polygonVertices_;
+    polygonStarts_ = other.polygonStarts_;
+    normals_ = other.normals_ ? std::make_unique<FbxGeometryElementNormal>(*other.normals_) : nullptr;
+    uvs_.clear();
+    for (const auto& uv : other.uvs_)
+        uvs_.push_back(std::make_unique<FbxGeometryElementUV>(*uv));
+    uvListModified_ = other.uvListModified_;
+    pointsModified_ = other.pointsModified_;
+    SetPivot(other.GetPivot());
+}
+
 bool FbxMesh::uvElementsModified() const
 {
     if (uvListModified_)

@@ -62,6 +62,8 @@ public:
     void loadGeometry(std::vector<FbxVector4> points, std::vector<int> polygonVertices, std::vector<int> polygonStarts);
     void loadNormals(std::unique_ptr<FbxGeometryElementNormal> normals) { normals_ = std::move(normals); }
     void loadUV(std::unique_ptr<FbxGeometryElementUV> uv) { uvs_.push_back(std::move(uv)); }
+    // Takes over another mesh's points, polygons, normals and UV elements (with their changed flags).
+    void copyContentFrom(const FbxMesh& other);
     // Where the mesh came from in its document (index of its record in "Objects").
     void setRecordIndex(std::size_t index) { recordIndex_ = index; }
     std::size_t recordIndex() const { return recordIndex_; }

@@ -81,8 +81,12 @@ public:
     void setTransformData(const FbxNodeTransform& t) { transform_ = t; }
     void addChild(FbxNode* child);
     void setAttribute(FbxNodeAttribute* attribute) { attribute_ = attribute; }
+    // The id of the node's "Model" record in its document.
+    void setObjectId(std::int64_t id) { objectId_ = id; }
+    std::int64_t objectId() const { return objectId_; }
 
 private:
+    std::int64_t objectId_ = 0;
     FbxNode* parent_ = nullptr;
     std::vector<FbxNode*> children_;
     FbxNodeAttribute* attribute_ = nullptr;

@@ -57,11 +57,18 @@ public:
     fbx::Document exportDocument() const;
     const fbx::Document& document() const { return doc_; }
 
+    // Gives a node that shares its mesh with other nodes a copy of its own (a new "Geometry" record
+    // connected in place of the shared one), so its UVs can differ from the other instances'. Returns
+    // the node's mesh, unchanged when it shares it with nobody; null with a reason when the mesh cannot
+    // be copied (no mesh, or deformers such as skins depend on the shared one).
+    FbxMesh* detachSharedMesh(FbxNode* node, std::string& error);
+
     // Objects of the scene, owned by it (used by the reader that fills it).
     FbxNode* createNode(std::string name);
     FbxMesh* createMesh(std::string name);
     FbxNodeAttribute* createAttribute(std::string name, FbxNodeAttribute::EType type);
     const std::vector<std::unique_ptr<FbxMesh>>& meshes() const { return meshes_; }
+    const std::vector<std::unique_ptr<FbxNode>>& nodes() const { return nodes_; }
 
 private:
     FbxScene(FbxManager* manager, std::string name);

@@ -283,8 +283,12 @@ void connectObjects(FbxScene& scene, const fbx::Document& doc, std::unordered_ma
         if (FbxNode* node = child->second.node) {
             if (parented.insert(node).second)
                 parent->addChild(node);
-        } else if (child->second.attribute && parent != scene.GetRootNode() && !parent->GetNodeAttribute()) {
-            parent->setAttribute(child->second.attribute);
+        } else if (child->second.attribute && parent != scene.GetRootNode()) {
+            // The first attribute wins, except that a mesh takes the place of another kind.
+            const FbxNodeAttribute* current = parent->GetNodeAttribute();
+            if (!current || (current->GetAttributeType() != FbxNodeAttribute::eMesh &&
+                                child->second.attribute->GetAttributeType() == FbxNodeAttribute::eMesh))
+                parent->setAttribute(child->second.attribute);
         }
     }
 }
@@ -312,6 +316,7 @@ bool buildSceneObjects(FbxScene& scene, const fbx::Document& doc, std::string& e
         ObjectEntry entry{&r, nullptr, nullptr};
         if (r.name == "Model") {
             entry.node = scene.createNode(name);
+            entry.node->setObjectId(id);
             entry.node->setTransformData(readTransform(PropertyLookup(r.child("Properties70"), modelTemplate)));
         } else if (r.name == "Geometry" && kind == "Mesh") {
             FbxMesh* mesh = scene.createMesh(name);
