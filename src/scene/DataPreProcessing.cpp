@@ -25,23 +25,45 @@ void writeBack(double* vertices, const std::vector<SimpleLibVertex>& welded)
     }
 }
 
-// Welded index per input index for vertices with a NaN component: they match no other vertex,
-// but each input vertex still yields at most one welded vertex.
+// Vertices with a NaN component match no other vertex, yet each input vertex still yields at
+// most one welded vertex, so corners that shared it keep sharing it.
 class NaNVertices {
 public:
     explicit NaNVertices(std::uint32_t numVertices) : numVertices(numVertices) {}
 
-    std::uint32_t& weldedOf(std::uint32_t input)
+    // The welded index of input vertex `input` (with coordinates v), made on its first use.
+    std::uint32_t weld(std::uint32_t input, const SimpleLibVertex& v, std::vector<SimpleLibVertex>& welded)
     {
-        if (welded.empty())
-            welded.assign(numVertices, noIndex);
-        return welded[input];
+        if (weldedOf.empty())
+            weldedOf.assign(numVertices, noIndex);
+        if (weldedOf[input] == noIndex) {
+            weldedOf[input] = static_cast<std::uint32_t>(welded.size());
+            welded.push_back(v);
+        }
+        return weldedOf[input];
     }
 
 private:
     std::uint32_t numVertices;
-    std::vector<std::uint32_t> welded;
+    std::vector<std::uint32_t> weldedOf;
 };
+
+// Rewrites every corner's index through weldCorner(corner, input, vertex), which returns the
+// welded index. The rules for bad input live here: a corner whose index is outside the vertices is
+// left as it is and reads nothing, and NaN vertices are welded apart.
+template <typename WeldCorner>
+void weldCorners(std::uint32_t* indices, std::uint32_t numCorners, const double* vertices, std::uint32_t numVertices,
+                 std::vector<SimpleLibVertex>& welded, WeldCorner weldCorner)
+{
+    NaNVertices nanVertices(numVertices);
+    for (std::uint32_t i = 0; i < numCorners; ++i) {
+        const std::uint32_t input = indices[i];
+        if (input >= numVertices)
+            continue;
+        const SimpleLibVertex v = readVertex(vertices, input);
+        indices[i] = v.hasNaN() ? nanVertices.weld(input, v, welded) : weldCorner(i, input, v);
+    }
+}
 
 // One welded UV vertex made at a corner: the input index that made it, its welded index and the
 // corner. Uses of one coordinate form a list through `next`, in the order they were made.
@@ -82,27 +104,12 @@ void DataPreProcessing::weldGeoVertices(StrandelLib::SimpleLibObject& object)
     welded.reserve(std::min(n, numVertices));
     std::unordered_map<SimpleLibVertex, std::uint32_t, SimpleLibVertexHash> table;
     table.reserve(std::min(n, numVertices));
-    NaNVertices nanVertices(numVertices);
-
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t input = indices[i];
-        if (input >= numVertices)
-            continue;
-        const SimpleLibVertex v = readVertex(vertices, input);
-        if (v.hasNaN()) {
-            std::uint32_t& index = nanVertices.weldedOf(input);
-            if (index == noIndex) {
-                index = static_cast<std::uint32_t>(welded.size());
-                welded.push_back(v);
-            }
-            indices[i] = index;
-            continue;
-        }
+    weldCorners(indices, n, vertices, numVertices, welded, [&](std::uint32_t, std::uint32_t, const SimpleLibVertex& v) {
         const auto [entry, inserted] = table.try_emplace(v, static_cast<std::uint32_t>(welded.size()));
         if (inserted)
             welded.push_back(v);
-        indices[i] = entry->second;
-    }
+        return entry->second;
+    });
     writeBack(vertices, welded);
     object.numGeoVertices = static_cast<std::uint32_t>(welded.size());
 }
@@ -125,8 +132,6 @@ void DataPreProcessing::weldUVVertices(StrandelLib::SimpleLibObject& object, boo
     uses.reserve(std::min(n, numVertices));
     std::unordered_map<SimpleLibVertex, UseList, SimpleLibVertexHash> table;
     table.reserve(std::min(n, numVertices));
-    NaNVertices nanVertices(numVertices);
-
     const auto makeWelded = [&](const SimpleLibVertex& v, std::uint32_t input, std::uint32_t corner) {
         const auto index = static_cast<std::uint32_t>(welded.size());
         welded.push_back(v);
@@ -134,28 +139,14 @@ void DataPreProcessing::weldUVVertices(StrandelLib::SimpleLibObject& object, boo
         return index;
     };
 
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t input = indices[i];
-        if (input >= numVertices)
-            continue;
-        const SimpleLibVertex v = readVertex(vertices, input);
-        if (v.hasNaN()) {
-            std::uint32_t& index = nanVertices.weldedOf(input);
-            if (index == noIndex) {
-                index = static_cast<std::uint32_t>(welded.size());
-                welded.push_back(v);
-            }
-            indices[i] = index;
-            continue;
-        }
-
+    weldCorners(indices, n, vertices, numVertices, welded, [&](std::uint32_t i, std::uint32_t input,
+                                                               const SimpleLibVertex& v) {
         const auto found = table.find(v);
         if (found == table.end()) {
             const std::uint32_t index = makeWelded(v, input, i);
             const auto use = static_cast<std::uint32_t>(uses.size() - 1);
             table.emplace(v, UseList{use, use});
-            indices[i] = index;
-            continue;
+            return index;
         }
 
         UseList& list = found->second;
@@ -174,8 +165,8 @@ void DataPreProcessing::weldUVVertices(StrandelLib::SimpleLibObject& object, boo
             uses[list.last].next = use;
             list.last = use;
         }
-        indices[i] = match;
-    }
+        return match;
+    });
     writeBack(vertices, welded);
     object.numUVVertices = static_cast<std::uint32_t>(welded.size());
 }

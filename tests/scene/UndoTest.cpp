@@ -70,6 +70,18 @@ private:
     QMetaObject::Connection connection;
 };
 
+// Undoes until nothing is left and returns the notification texts, newest step first.
+std::vector<std::string> undoAll(Undo& undo)
+{
+    Notifications notifications;
+    while (undo.performUndoStep()) {
+    }
+    std::vector<std::string> texts;
+    for (const auto& [severity, text] : notifications.received)
+        texts.push_back(text);
+    return texts;
+}
+
 // What the packing job does at the end of a run: record the step, then write under each lock.
 void packLikeEdit(Undo& undo, const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
                   std::uint32_t target, float offset)
@@ -254,13 +266,7 @@ TEST_F(UndoTest, PurgeKeepsTheOrderOfOtherScenes)
     undo.purgeScene(a);
     EXPECT_EQ(undo.undoCount(), 2u);
 
-    Notifications notifications;
-    ASSERT_TRUE(undo.performUndoStep());
-    ASSERT_TRUE(undo.performUndoStep());
-    EXPECT_FALSE(undo.performUndoStep());
-    ASSERT_EQ(notifications.received.size(), 2u);
-    EXPECT_EQ(notifications.received[0].second, "UNDO: b2");
-    EXPECT_EQ(notifications.received[1].second, "UNDO: b1");
+    EXPECT_EQ(undoAll(undo), (std::vector<std::string>{"UNDO: b2", "UNDO: b1"}));
     undo.purgeScene(b);
     EXPECT_EQ(undo.redoCount(), 0u);
 }
@@ -276,13 +282,7 @@ TEST_F(UndoTest, HistoryAtTheLimitKeepsItsStepsAndOneByteMoreDropsTheOldest)
 
     undo.addUndoStep(a, {{2, 0}}, "third");  // 148 bytes: the oldest goes, 100 remain
     EXPECT_EQ(undo.undoCount(), 2u);
-    Notifications notifications;
-    ASSERT_TRUE(undo.performUndoStep());
-    ASSERT_TRUE(undo.performUndoStep());
-    EXPECT_FALSE(undo.performUndoStep());
-    ASSERT_EQ(notifications.received.size(), 2u);
-    EXPECT_EQ(notifications.received[0].second, "UNDO: third");
-    EXPECT_EQ(notifications.received[1].second, "UNDO: second");
+    EXPECT_EQ(undoAll(undo), (std::vector<std::string>{"UNDO: third", "UNDO: second"}));
 }
 
 TEST_F(UndoTest, StepLargerThanTheBudgetIsRefusedAndTheHistoryKept)

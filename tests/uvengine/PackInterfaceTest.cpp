@@ -365,6 +365,17 @@ TEST_F(PackInterfaceTest, FreePackResultsLeavesEverythingNull)
     EXPECT_EQ(errorText, nullptr);
 }
 
+TEST_F(PackInterfaceTest, MissingOptionsOrObjectsAreInvalidInput)
+{
+    objects.push_back(uvtest::MakeQuadGrid(1, 1));
+    SimpleLibObject view = objects.front().View();
+    EXPECT_EQ(PackObjects(nullptr, &view, 1, &errorText, &coverage, &density), PackInvalidInput);
+    EXPECT_EQ(Error(), "Provided options are invalid: No options were provided.");
+    FreePackResults(nullptr, 0, &errorText);
+    EXPECT_EQ(PackObjects(&options, nullptr, 3, &errorText, nullptr, nullptr), PackInvalidInput);
+    EXPECT_EQ(errorText, nullptr);
+}
+
 TEST_F(PackInterfaceTest, LibraryCode) { EXPECT_EQ(GetLibraryCode(), 10800); }
 
 } // namespace

@@ -193,6 +193,46 @@ TEST(AnalyzeObjectData, BadPolygonNamesItsNumberAndKeepsEarlierTriangles)
     EXPECT_TRUE(empty.triangleGeoIndices.empty());
 }
 
+TEST(AnalyzeObjectData, LargeConcavePolygonIsCutAndLinkedAsATree)
+{
+    // A 300-corner comb: the triangles of a polygon form a tree across its diagonals.
+    std::vector<std::array<double, 3>> corners;
+    std::vector<std::array<double, 2>> uvs;
+    const int teeth = 74;
+    for (int i = 0; i < teeth; ++i) {
+        corners.push_back({2.0 * i, 0, 0});
+        corners.push_back({2.0 * i + 1, 0, 0});
+    }
+    for (int i = teeth - 1; i >= 0; --i) {
+        corners.push_back({2.0 * i + 1, i % 2 ? 3.0 : 2.5, 0});
+        corners.push_back({2.0 * i + 0.5, 1, 0});
+    }
+    corners.insert(corners.begin(), {-1, -1, 0});
+    corners.push_back({-1, 4, 0});
+    for (const auto& corner : corners)
+        uvs.push_back({corner[0] / 200, corner[1] / 200});
+    uvtest::TestObject object;
+    object.AddPolygon(corners, uvs);
+    ObjectRecord record = RecordOf(object);
+    ASSERT_TRUE(AnalyzeObjectData(record));
+    const size_t triangles = corners.size() - 2;
+    ASSERT_EQ(record.triangleNeighbours.size(), 3 * triangles);
+    size_t links = 0;
+    for (uint32_t t = 0; t < triangles; ++t) {
+        for (int e = 0; e < 3; ++e) {
+            const uint32_t n = record.triangleNeighbours[3 * t + e];
+            if (n == NoIndex)
+                continue;
+            ++links;
+            int back = 0;
+            for (int f = 0; f < 3; ++f)
+                back += record.triangleNeighbours[3 * n + f] == t;
+            EXPECT_EQ(back, 1);
+        }
+    }
+    EXPECT_EQ(links, 2 * (triangles - 1));
+}
+
 TEST(AnalyzeObjectData, CollinearPolygonFallsBackToAFan)
 {
     uvtest::TestObject object;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace StrandelUnwrapper {
 
@@ -160,16 +162,16 @@ std::vector<uint32_t> FanTriangulation(uint32_t degree)
     return fan;
 }
 
-void LinkPolygonTriangles(const std::vector<uint32_t>& triangleGeoIndices, uint32_t firstTriangle,
-                          std::vector<uint32_t>& neighbours)
+namespace {
+
+// Pairs of local triangles a < b are tried in order; for each, its edges ea and then eb in order, and the first
+// shared edge links them. Cost O(m^2): kept for the small polygons that nearly all meshes have.
+void LinkByPairs(const std::vector<uint32_t>& geo, uint32_t firstTriangle, std::vector<uint32_t>& neighbours)
 {
-    neighbours.assign(triangleGeoIndices.size(), NoIndex);
-    const size_t count = triangleGeoIndices.size() / 3;
+    const size_t count = geo.size() / 3;
     auto sharesEdge = [&](size_t a, size_t ea, size_t b, size_t eb) {
-        const uint32_t a0 = triangleGeoIndices[3 * a + ea];
-        const uint32_t a1 = triangleGeoIndices[3 * a + (ea + 1) % 3];
-        const uint32_t b0 = triangleGeoIndices[3 * b + eb];
-        const uint32_t b1 = triangleGeoIndices[3 * b + (eb + 1) % 3];
+        const uint32_t a0 = geo[3 * a + ea], a1 = geo[3 * a + (ea + 1) % 3];
+        const uint32_t b0 = geo[3 * b + eb], b1 = geo[3 * b + (eb + 1) % 3];
         return (a0 == b0 && a1 == b1) || (a0 == b1 && a1 == b0);
     };
     for (size_t a = 0; a < count; ++a) {
@@ -186,6 +188,45 @@ void LinkPolygonTriangles(const std::vector<uint32_t>& triangleGeoIndices, uint3
             }
         }
     }
+}
+
+// The same links through a table of edges, for polygons with many corners: O(m) expected.
+void LinkByEdgeTable(const std::vector<uint32_t>& geo, uint32_t firstTriangle, std::vector<uint32_t>& neighbours)
+{
+    const size_t count = geo.size() / 3;
+    auto key = [&](size_t corner, size_t next) {
+        const uint64_t a = geo[corner], b = geo[next];
+        return a < b ? (a << 32) | b : (b << 32) | a;
+    };
+    std::unordered_map<uint64_t, std::vector<uint32_t>> edges;  // edge -> corner positions 3t + e, ascending
+    edges.reserve(geo.size());
+    for (size_t t = 0; t < count; ++t)
+        for (size_t e = 0; e < 3; ++e)
+            edges[key(3 * t + e, 3 * t + (e + 1) % 3)].push_back(static_cast<uint32_t>(3 * t + e));
+    std::unordered_set<uint64_t> linkedPairs;
+    for (size_t a = 0; a < count; ++a) {
+        for (size_t ea = 0; ea < 3; ++ea) {
+            for (uint32_t other : edges[key(3 * a + ea, 3 * a + (ea + 1) % 3)]) {
+                const size_t b = other / 3;
+                if (b <= a || !linkedPairs.insert((static_cast<uint64_t>(a) << 32) | b).second)
+                    continue;
+                neighbours[3 * a + ea] = firstTriangle + static_cast<uint32_t>(b);
+                neighbours[other] = firstTriangle + static_cast<uint32_t>(a);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void LinkPolygonTriangles(const std::vector<uint32_t>& triangleGeoIndices, uint32_t firstTriangle,
+                          std::vector<uint32_t>& neighbours)
+{
+    neighbours.assign(triangleGeoIndices.size(), NoIndex);
+    if (triangleGeoIndices.size() / 3 <= 64)
+        LinkByPairs(triangleGeoIndices, firstTriangle, neighbours);
+    else
+        LinkByEdgeTable(triangleGeoIndices, firstTriangle, neighbours);
 }
 
 void MapResultToPolygonCorners(ObjectRecord& record)
