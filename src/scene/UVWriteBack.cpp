@@ -135,18 +135,23 @@ bool updateChanges(fbxsdk::FbxScene& scene, const std::vector<fbxsdk::FbxNode*>&
     SceneStorage& store = SceneStorage::get();
     const auto objects = objectNodes.empty() ? objectsByMeshId(scene, id)
                                              : objectsByNode(objectNodes, store.getNumObjects(id));
-    // Check every shared mesh before anything is written, so a refusal leaves the scene as it was.
     std::vector<std::pair<fbxsdk::FbxMesh*, std::vector<ChannelCopy>>> writes;
     for (const auto& [mesh, indices] : objects) {
         std::vector<ChannelCopy> first = channelsWithData(store.getMeshStorage(id, indices.front()));
         for (std::size_t k = 1; k < indices.size(); ++k) {
-            if (channelsWithData(store.getMeshStorage(id, indices[k])) != first) {
+            std::vector<ChannelCopy> own = channelsWithData(store.getMeshStorage(id, indices[k]));
+            if (own == first)
+                continue;
+            // One mesh holds one set of UVs: an instance whose UVs differ needs a mesh of its own.
+            std::string reason;
+            fbxsdk::FbxMesh* detached = scene.detachSharedMesh(objectNodes[indices[k]], reason);
+            if (!detached) {
                 error = "The objects \"" + store.getMeshStorage(id, indices.front()).name + "\" and \"" +
                         store.getMeshStorage(id, indices[k]).name +
-                        "\" are instances of one mesh in the file, which can hold only one set of UVs for "
-                        "both, but their UVs differ.";
+                        "\" are instances of one mesh whose UVs differ, and the mesh cannot be split: " + reason;
                 return false;
             }
+            writes.emplace_back(detached, std::move(own));
         }
         writes.emplace_back(mesh, std::move(first));
     }

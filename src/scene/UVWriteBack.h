@@ -15,8 +15,8 @@ namespace modelexport {
 
 // Writes every object's channels into its node's mesh. `objectNodes[i]` is the node that object i was
 // read from; when it is empty, meshes are matched by their unique id (the last object of an id wins).
-// Objects of nodes that share one mesh must carry the same UVs, as the file can hold only one set:
-// when they differ nothing is written and `error` names them.
+// An object whose UVs differ from those of another instance of its mesh gets a mesh of its own; when
+// that cannot be done (deformers depend on the shared mesh) the export is refused, naming both.
 bool updateChanges(fbxsdk::FbxScene& scene, const std::vector<fbxsdk::FbxNode*>& objectNodes, const uuids::uuid& id,
                    std::string& error);
 

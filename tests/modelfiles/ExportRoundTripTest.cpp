@@ -38,7 +38,7 @@ CornerKey cornerKey(double x, double y, double z, double u, double v)
 // two named UV sets; at the shared positions UV set 1 has a seam that UV set 0 has not.
 fbx::Document fixtureDocument()
 {
-    fixture::MeshSpec mesh;
+    fixture::MeshRecipe mesh;
     mesh.name = "PanelMesh";
     mesh.points = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0, 3, 0, 0};
     mesh.polygons = {{0, 1, 2, 3}, {1, 4, 2}};

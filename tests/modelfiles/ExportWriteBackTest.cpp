@@ -18,9 +18,9 @@ namespace {
 
 using namespace modelfixture;
 
-fixture::MeshSpec panelMesh(std::vector<std::vector<int>> polygons, int corners)
+fixture::MeshRecipe panelMesh(std::vector<std::vector<int>> polygons, int corners)
 {
-    fixture::MeshSpec mesh;
+    fixture::MeshRecipe mesh;
     mesh.points = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0, 3, 0, 0};
     mesh.polygons = std::move(polygons);
     std::vector<int> index(static_cast<std::size_t>(corners));
@@ -113,9 +113,9 @@ TEST(ExportWriteBack, SkippedPolygonsGetTheirCornersBack)
     SceneStorage::get().discardScene(id);
 }
 
-// Two nodes share one mesh: the file holds one set of UVs for both, so differing UVs are refused
-// before anything is written; equal UVs go out.
-TEST(ExportWriteBack, InstancesWithDifferentUVsAreRefused)
+// Two nodes share one mesh: equal UVs go out on the shared mesh; when they differ, the second node gets
+// a mesh of its own and each instance keeps its UVs in the file.
+TEST(ExportWriteBack, InstancesWithDifferentUVsGetTheirOwnMesh)
 {
     TempDir dir;
     fixture::Builder builder;
@@ -124,14 +124,21 @@ TEST(ExportWriteBack, InstancesWithDifferentUVsAreRefused)
     builder.addModel("Right", 0, geometry);
     const uuids::uuid id = load(dir, builder.build(), "in.fbx");
     ASSERT_EQ(SceneStorage::get().getNumObjects(id), 2u);
-    const std::string out = dir.file("out.obj").string();
     std::string error;
     ASSERT_TRUE(FileIO::get().saveFile(dir.file("same.fbx").string(), id, 0, "", error)) << error;
 
     SceneStorage::get().getMeshStorage(id, 1).uvChannels[0].currentUVs[0] = 0.9f;
-    EXPECT_FALSE(FileIO::get().saveFile(out, id, -1, "obj", error));
-    EXPECT_NE(error.find("\"Left\" and \"Right\""), std::string::npos) << error;
-    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string out = dir.file("split.fbx").string();
+    ASSERT_TRUE(FileIO::get().saveFile(out, id, 0, "", error)) << error;
+    const uuids::uuid back = uuids::uuid_system_generator()();
+    ASSERT_TRUE(SceneStorage::get().load(back, out, error)) << error;
+    ASSERT_EQ(SceneStorage::get().getNumObjects(back), 2u);
+    const auto& left = SceneStorage::get().getMeshStorage(back, 0);
+    const auto& right = SceneStorage::get().getMeshStorage(back, 1);
+    EXPECT_NE(left.fbxUniqueId, right.fbxUniqueId);
+    EXPECT_EQ(left.uvChannels[0].currentUVs[0], 0.0f);
+    EXPECT_EQ(right.uvChannels[0].currentUVs[0], 0.9f);
+    SceneStorage::get().discardScene(back);
     SceneStorage::get().discardScene(id);
 }
 
