@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "FileStreamAssimp.h"
 #include "SceneLog.h"
 #include "SceneStorage.h"
 #include "Triangulator.h"
@@ -126,6 +127,8 @@ FileIO::FileIO() : manager(FbxManager::Create())
     access.loadFile = [this](const std::string& path, const uuids::uuid& id, std::string& error) {
         return loadFile(path, id, error);
     };
+    access.saveFile = [this](const std::string& path, const uuids::uuid& id, int writerId, const std::string& assimpId,
+                          std::string& error) { return saveFile(path, id, writerId, assimpId, error); };
     access.closeFile = [this](const uuids::uuid& id) { closeFile(id); };
     SceneStorage::get().setModelFileAccess(std::move(access));
 }
@@ -145,9 +148,9 @@ bool FileIO::shouldImportWithFbxSdk(const std::string& path)
     return detected && reader == FbxIOPluginRegistry::kFbxReader;
 }
 
-std::unique_ptr<FbxStream> FileIO::openConvertedStream(const std::string&, SceneContainer::SceneMetadata&)
+std::unique_ptr<FbxStream> FileIO::openConvertedStream(const std::string& path, SceneContainer::SceneMetadata& metadata)
 {
-    return nullptr;
+    return std::make_unique<FileStreamAssimp>(path, &metadata, "");
 }
 
 bool FileIO::loadFile(const std::string& path, const uuids::uuid& id, std::string& error)
@@ -202,8 +205,13 @@ bool FileIO::importScene(const std::string& path, const uuids::uuid& id, SceneCo
         }
         initialised = importer->Initialize(stream.get(), nullptr, 0, manager->GetIOSettings());
     }
-    if (!initialised)
-        return finish(false);
+    if (!initialised) {
+        finish(false);
+        // On the Assimp road only the stream knows why it did not open.
+        if (auto* bridge = dynamic_cast<FileStreamAssimp*>(stream.get()); bridge && !bridge->getErrorString().empty())
+            error = bridge->getErrorString();
+        return false;
+    }
 
     scene = FbxScene::Create(manager, path.c_str());
     {

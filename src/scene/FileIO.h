@@ -40,6 +40,10 @@ public:
     // Reads the file into the scene `id` of the store. On failure `error` holds the reason and neither
     // the store nor the table keeps anything of the scene.
     bool loadFile(const std::string& path, const uuids::uuid& id, std::string& error);
+    // Writes the scene `id` with its current UV channels to `path` (FileIOExport.cpp): writer id 0 binary
+    // FBX, 1 ASCII FBX, 8 Collada, -1 the Assimp format `assimpId`. False with the reason in `error`.
+    bool saveFile(const std::string& path, const uuids::uuid& id, int writerId, const std::string& assimpId,
+        std::string& error);
     // Destroys the held FBX scene of `id`; an unknown id does nothing.
     void closeFile(const uuids::uuid& id);
 

@@ -332,7 +332,8 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
         {"deep nesting", write("deep.fbx", deep), "nest deeper than 64"},
         {"random bytes", write("noise.fbx", Bytes(1000, 0x9c)), "not an FBX file"},
         {"inconsistent mesh", write("broken.fbx", fbx::writeBinary(b.build())), "polygon corner on point 5 but only 1 points"},
-        {"another format", write("model.obj", Bytes{'v', ' ', '0'}), "cannot be read yet"},
+        // This executable sets up no model-file worker; the Assimp road has its own tests (tests/modelfiles).
+        {"another format", write("model.obj", Bytes{'v', ' ', '0'}), "The model-file worker is not set up."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

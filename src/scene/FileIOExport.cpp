@@ -1,0 +1,135 @@
+#include <Signaling.h>
+
+#include "ExportChannelWarnings.h"
+#include "FileIO.h"
+#include "FileStreamAssimp.h"
+#include "ModelExport.h"
+#include "SceneLog.h"
+#include "SceneStorage.h"
+#include "UVWriteBack.h"
+
+namespace modelexport {
+
+namespace {
+
+using fbxsdk::FbxExporter;
+using fbxsdk::FbxIOSettings;
+using fbxsdk::FbxObject;
+using fbxsdk::FbxScene;
+
+// Objects made for one export, destroyed on every way out.
+struct ExportObjects {
+    FbxIOSettings* settings = nullptr;
+    FbxExporter* exporter = nullptr;
+    FbxObject* copy = nullptr;
+
+    ~ExportObjects()
+    {
+        if (copy)
+            copy->Destroy(true);
+        if (exporter)
+            exporter->Destroy();
+        if (settings)
+            settings->Destroy();
+    }
+};
+
+constexpr int kUserWarning = 3;
+
+bool writeWithAssimp(FbxExporter& exporter, FbxScene& scene, FileStreamAssimp& stream, const uuids::uuid& id,
+                     const std::string& assimpFormat, std::string& error)
+{
+    if (!exporter.Export(&scene)) {
+        error = exporter.GetStatus().GetErrorString();
+        return false;
+    }
+    if (!stream.writeBufferToAssimp()) {
+        error = stream.getErrorString();
+        return false;
+    }
+    const std::string warning = describeLostUVChannels(assimpFormat, id, stream.damagedUVSets());
+    if (!warning.empty()) {
+        scenelog::warn("{}", warning);
+        signaling.emitUserNotification(kUserWarning, warning);
+    }
+    return true;
+}
+
+// Our FBX writer works on a copy, so nothing it prepares for writing stays in the held scene.
+bool writeWithFbxLayer(FbxExporter& exporter, FbxScene& scene, ExportObjects& objects, std::string& error)
+{
+    objects.copy = scene.Clone(FbxObject::eDeepClone, &scene, nullptr);
+    auto* copy = fbxsdk::FbxCast<FbxScene>(objects.copy);
+    if (!copy) {
+        error = "Cannot save to file, scene preparation for export failed.";
+        return false;
+    }
+    if (!exporter.Export(copy)) {
+        error = exporter.GetStatus().GetErrorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeScene(fbxsdk::FbxManager& manager, FbxScene& scene, const std::vector<fbxsdk::FbxNode*>& objectNodes,
+                const uuids::uuid& id, const std::string& path, int writerId, const std::string& assimpId,
+                std::string& error)
+{
+    const std::string assimpFormat = writerId == kColladaWriterId ? "collada" : writerId == -1 ? assimpId : "";
+    const bool viaAssimp = writerId == -1 || writerId == kColladaWriterId;
+    if (viaAssimp && assimpFormat.empty()) {
+        // An empty id would make a read stream, which would import the target instead.
+        error = "Unspecified export format, cannot write file.";
+        return false;
+    }
+    ExportObjects objects;
+    objects.settings = FbxIOSettings::Create(&manager, "IOSRoot");
+    objects.settings->SetBoolProp("Export|AdvOptGrp|FileFormat|Obj|Triangulate", false);
+    objects.exporter = FbxExporter::Create(&manager, "");
+    FileStreamAssimp stream(path, SceneStorage::get().getMetadata(id), assimpFormat);
+
+    bool initialised = false;
+    if (viaAssimp) {
+        scenelog::info("Using assimp to write file.");
+        initialised = objects.exporter->Initialize(&stream, nullptr, 0, objects.settings);
+    } else {
+        scenelog::info("Using fbxsdk to write file.");
+        initialised = objects.exporter->Initialize(path.c_str(), writerId, objects.settings);
+    }
+    if (!initialised) {
+        error = objects.exporter->GetStatus().GetErrorString();
+        return false;
+    }
+    if (!updateChanges(scene, objectNodes, id, error))
+        return false;
+    if (viaAssimp)
+        return writeWithAssimp(*objects.exporter, scene, stream, id, assimpFormat, error);
+    return writeWithFbxLayer(*objects.exporter, scene, objects, error);
+}
+
+} // namespace modelexport
+
+bool FileIO::saveFile(const std::string& path, const uuids::uuid& id, int writerId, const std::string& assimpId,
+    std::string& error)
+{
+    // The manager lock first, as import takes them: a held scene is destroyed only under it, so the one
+    // found here lives until the export is done.
+    std::lock_guard lock(managerMutex);
+    HeldScene held;
+    {
+        std::lock_guard table(tableMutex);
+        const auto found = heldScenes.find(id);
+        if (found == heldScenes.end()) {
+            error = "Cannot save to file, scene not found.";
+            return false;
+        }
+        held = found->second;
+    }
+    if (!manager || !held.scene) {
+        error = "Cannot save to file, scene not identified correctly.";
+        return false;
+    }
+    return modelexport::writeScene(*manager, *held.scene, held.objectNodes, id, path, writerId, assimpId, error);
+}
