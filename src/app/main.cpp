@@ -1,7 +1,14 @@
 #include "StartModes.h"
 
+#include <ModelFileWorker.h>
+
 int main(int argc, char** argv)
 {
+    // A child started to read or write a model file with Assimp serves that one request and ends.
+    int workerExitCode = 0;
+    if (modelworker::runAsModelFileWorker(argc, argv, workerExitCode))
+        return workerExitCode;
+
     if (argc < 1)
         return runGui(argc, argv);
     if (hasArgument(argc, argv, "connect"))
