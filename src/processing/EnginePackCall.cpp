@@ -6,7 +6,7 @@
 
 #include "DataProcessingScheduler.h"
 #include "DensityUnits.h"
-#include "ProcessingLog.h"
+#include <SafeLog.h>
 
 using StrandelLib::SimpleLibObject;
 
@@ -67,10 +67,10 @@ bool DataProcessing::pack(std::vector<SimpleLibObject>& records, unsigned settin
     if (result == StrandelLib::PackCanceled) {
         statusText = "Packing canceled";
     } else if (!success && errorText) {
-        processinglog::error("Packing failed: {}", errorText);
+        safelog::error("Packing failed: {}", errorText);
         statusText = std::string("Packing failed: ") + errorText;
     } else if (!success) {
-        processinglog::error("Packing failed");
+        safelog::error("Packing failed");
         statusText = "Packing failed";
     } else {
         updateObjectDataFromResult(records, allObjects);

@@ -8,7 +8,7 @@
 #include "DataProcessingScheduler.h"
 #include "DensityUnits.h"
 #include "MessagePatterns.h"
-#include "ProcessingLog.h"
+#include <SafeLog.h>
 #include "SceneStorage.h"
 
 namespace {
@@ -47,8 +47,8 @@ std::string formatDensity(double value)
 
 void rewrite(const char* rule, std::string& text, std::string updated)
 {
-    processinglog::debug("  {} matched string {}", rule, text);
-    processinglog::debug("  Updated string {}", updated);
+    safelog::debug("  {} matched string {}", rule, text);
+    safelog::debug("  Updated string {}", updated);
     text = std::move(updated);
 }
 
@@ -57,7 +57,7 @@ void rewrite(const char* rule, std::string& text, std::string updated)
 void ErrorMessageParser::parse(const uuids::uuid& sceneId, std::string& text) noexcept
 {
     try {
-        processinglog::debug("MessageParser checking string: {}", text);
+        safelog::debug("MessageParser checking string: {}", text);
         // Rules work on a copy, so a rule that fails leaves the caller's text exactly as it came.
         std::string work = text;
         parseRemoveLineBreaks(work);
@@ -68,13 +68,13 @@ void ErrorMessageParser::parse(const uuids::uuid& sceneId, std::string& text) no
         text.swap(work);
     } catch (const std::exception& error) {
         try {
-            processinglog::error("Parsing encountered an error for string {}", text);
-            processinglog::error("Exception: {}", error.what());
+            safelog::error("Parsing encountered an error for string {}", text);
+            safelog::error("Exception: {}", error.what());
         } catch (...) {
         }
     } catch (...) {
         try {
-            processinglog::error("Parsing encountered an error for string {}", text);
+            safelog::error("Parsing encountered an error for string {}", text);
         } catch (...) {
         }
     }

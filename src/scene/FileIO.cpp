@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "FileStreamAssimp.h"
-#include "SceneLog.h"
+#include <SafeLog.h>
 #include "SceneStorage.h"
 #include "Triangulator.h"
 
@@ -192,10 +192,10 @@ bool FileIO::importScene(const std::string& path, const uuids::uuid& id, SceneCo
     std::unique_ptr<FbxStream> stream;
     bool initialised = false;
     if (ownReader) {
-        scenelog::info("Using fbxsdk to read file.");
+        safelog::info("Using fbxsdk to read file.");
         initialised = importer->Initialize(path.c_str(), -1, manager->GetIOSettings());
     } else {
-        scenelog::info("Using assimp to read file.");
+        safelog::info("Using assimp to read file.");
         stream = openConvertedStream(path, metadata);
         if (!stream) {
             importer->Destroy();
@@ -234,7 +234,7 @@ bool FileIO::importScene(const std::string& path, const uuids::uuid& id, SceneCo
     const double scale = scene->GetGlobalSettings().GetSystemUnit().GetScaleFactor();
     metadata.unitScale = scale;
     metadata.unitIndex = 1;
-    scenelog::info("Loading file in format {} with scene scale {}", importer->GetFileFormat(), scale);
+    safelog::info("Loading file in format {} with scene scale {}", importer->GetFileFormat(), scale);
     return finish(true);
 }
 
@@ -318,11 +318,11 @@ void FileIO::readFBXNode(FbxNode* node, const uuids::uuid& id)
     if (!object.normals.empty() && object.normals.size() != object.positions.size()) {
         // Some corners had normals and some had none: a list that does not match the positions would be
         // read out of step, so the object gets generated normals instead.
-        scenelog::warn("'{}' has normals for only some corners; they are replaced.", object.name);
+        safelog::warn("'{}' has normals for only some corners; they are replaced.", object.name);
         object.normals.clear();
     }
     if (object.normals.empty()) {
-        scenelog::info("'{}' is loaded without normals. Using auto-generated normals for rendering.", object.name);
+        safelog::info("'{}' is loaded without normals. Using auto-generated normals for rendering.", object.name);
         generateNormals(object.positions, object.triangleIndices, object.normals);
     }
 }
@@ -371,7 +371,7 @@ void FileIO::readFBXUVData(FbxMesh* mesh, MeshDataStorage& object)
         const FbxGeometryElementUV* uv = mesh->GetElementUV(i, FbxLayerElement::eUnknown);
         UVChannelStorage& channel = object.uvChannels[static_cast<std::size_t>(i)];
         if (const std::string why = unusableReason(*mesh, *uv); !why.empty()) {
-            scenelog::warn("UV set '{}' of '{}' is left empty: {}.", names[i], object.name.empty() ? mesh->GetName() : object.name, why);
+            safelog::warn("UV set '{}' of '{}' is left empty: {}.", names[i], object.name.empty() ? mesh->GetName() : object.name, why);
             continue;
         }
         if (uv->GetMappingMode() == FbxLayerElement::eByPolygonVertex && uv->GetReferenceMode() == FbxLayerElement::eDirect)

@@ -4,7 +4,7 @@
 #include "FileIO.h"
 #include "FileStreamAssimp.h"
 #include "ModelExport.h"
-#include "SceneLog.h"
+#include <SafeLog.h>
 #include "SceneStorage.h"
 #include "UVWriteBack.h"
 
@@ -49,7 +49,7 @@ bool writeWithAssimp(FbxExporter& exporter, FbxScene& scene, FileStreamAssimp& s
     }
     const std::string warning = describeLostUVChannels(assimpFormat, id, stream.damagedUVSets());
     if (!warning.empty()) {
-        scenelog::warn("{}", warning);
+        safelog::warn("{}", warning);
         signaling.emitUserNotification(kUserWarning, warning);
     }
     return true;
@@ -92,10 +92,10 @@ bool writeScene(fbxsdk::FbxManager& manager, FbxScene& scene, const std::vector<
 
     bool initialised = false;
     if (viaAssimp) {
-        scenelog::info("Using assimp to write file.");
+        safelog::info("Using assimp to write file.");
         initialised = objects.exporter->Initialize(&stream, nullptr, 0, objects.settings);
     } else {
-        scenelog::info("Using fbxsdk to write file.");
+        safelog::info("Using fbxsdk to write file.");
         initialised = objects.exporter->Initialize(path.c_str(), writerId, objects.settings);
     }
     if (!initialised) {

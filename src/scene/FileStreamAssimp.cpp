@@ -9,7 +9,7 @@
 
 #include "FileFormatHandler.h"
 #include "ModelFileWorker.h"
-#include "SceneLog.h"
+#include <SafeLog.h>
 
 namespace {
 
@@ -167,7 +167,7 @@ void FileStreamAssimp::noteRootTransform(const std::array<double, 16>& rows)
 {
     if (isIdentity(rows) || !metadata)
         return;
-    scenelog::warn("Imported scene has a non-identity root transform that might be lost on conversion.");
+    safelog::warn("Imported scene has a non-identity root transform that might be lost on conversion.");
     // Both sides apply the matrix to column vectors; glm stores it column by column.
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)

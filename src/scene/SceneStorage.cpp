@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "SceneLog.h"
+#include <SafeLog.h>
 
 SceneStorage::SceneStorage()
 {
@@ -174,7 +174,7 @@ void SceneStorage::discardScene(const uuids::uuid& id)
     {
         std::lock_guard lock(scenesMutex);
         if (loadingScenes.contains(id)) {
-            scenelog::warn("Scene {} is still loading and is not discarded.", uuids::to_string(id));
+            safelog::warn("Scene {} is still loading and is not discarded.", uuids::to_string(id));
             return;
         }
         discarded = scenes.extract(id);
@@ -198,7 +198,7 @@ void SceneStorage::discardAllScenes()
         for (auto it = scenes.begin(); it != scenes.end();) {
             auto next = std::next(it);
             if (loadingScenes.contains(it->first))
-                scenelog::warn("Scene {} is still loading and is not discarded.", uuids::to_string(it->first));
+                safelog::warn("Scene {} is still loading and is not discarded.", uuids::to_string(it->first));
             else
                 discarded.push_back(scenes.extract(it));
             it = next;

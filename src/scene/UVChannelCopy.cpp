@@ -1,6 +1,6 @@
 // Copy and swap of whole UV channels between objects' channel slots.
 
-#include "SceneLog.h"
+#include <SafeLog.h>
 #include "SceneStorage.h"
 #include "UVTools.h"
 
@@ -20,7 +20,7 @@ UVChannelStorage* channelOf(SceneUVDataStorage& list, std::uint32_t object, std:
 bool UVTools::copyUV(const uuids::uuid& scene, std::uint32_t source, std::uint32_t target,
                      const std::vector<std::uint32_t>& objects)
 {
-    scenelog::info("Copy UV {} to {}", source, target);
+    safelog::info("Copy UV {} to {}", source, target);
     SceneUVDataStorage& list = SceneStorage::get().getUVStorage(scene);
     for (std::uint32_t object : objects) {
         UVChannelStorage* from = channelOf(list, object, source);
@@ -42,7 +42,7 @@ bool UVTools::copyUV(const uuids::uuid& scene, std::uint32_t source, std::uint32
 bool UVTools::swapUV(const uuids::uuid& scene, std::uint32_t a, std::uint32_t b,
                      const std::vector<std::uint32_t>& objects)
 {
-    scenelog::info("Swap UV {} and {}", a, b);
+    safelog::info("Swap UV {} and {}", a, b);
     SceneUVDataStorage& list = SceneStorage::get().getUVStorage(scene);
     for (std::uint32_t object : objects) {
         UVChannelStorage* first = channelOf(list, object, a);

@@ -4,7 +4,7 @@
 
 #include <Signaling.h>
 
-#include "SceneLog.h"
+#include <SafeLog.h>
 #include "SceneStorage.h"
 
 namespace {
@@ -83,11 +83,11 @@ std::string tooLargeMessage(const char* kind, const std::string& name, std::uint
 bool pushStep(Undo::History& history, Undo::UndoStep step, std::uint64_t limit, const char* kind)
 {
     if (step.size > limit) {
-        scenelog::warn("{} step {} with size {} exceeds the limit {} and is not kept.", kind, step.name, step.size,
+        safelog::warn("{} step {} with size {} exceeds the limit {} and is not kept.", kind, step.name, step.size,
                        limit);
         return false;
     }
-    scenelog::info("{} step {} with size {} added to {} cache.", kind, step.name, step.size,
+    safelog::info("{} step {} with size {} added to {} cache.", kind, step.name, step.size,
                    kind[0] == 'U' ? "undo" : "redo");
     history.push_front(std::move(step));
     Undo::trimCache(history, limit);
@@ -210,7 +210,7 @@ std::optional<uuids::uuid> Undo::performStep(Direction direction, const uuids::u
                 counterpart.snapshots.push_back(std::move(*current));
             restore(step.scene, snapshot);
         }
-        scenelog::info("{} step {} applied to storage.", undo ? "Undo" : "Redo", step.name);
+        safelog::info("{} step {} applied to storage.", undo ? "Undo" : "Redo", step.name);
         counterpart.updateSize();
 
         const std::uint64_t size = counterpart.size;
@@ -238,7 +238,7 @@ void Undo::purgeScene(const uuids::uuid& scene)
     const auto ofScene = [&](const UndoStep& step) { return step.scene == scene; };
     const auto undoRemoved = std::erase_if(undoHistory, ofScene);
     const auto redoRemoved = std::erase_if(redoHistory, ofScene);
-    scenelog::info("Purging scene {} removed {} undo and {} redo steps.", uuids::to_string(scene), undoRemoved,
+    safelog::info("Purging scene {} removed {} undo and {} redo steps.", uuids::to_string(scene), undoRemoved,
                    redoRemoved);
 }
 
@@ -251,13 +251,13 @@ void Undo::trimCache(History& history, std::uint64_t limit)
         return sum;
     };
     std::uint64_t sum = total();
-    scenelog::info("Checking undo/redo cache size: {}", sum);
+    safelog::info("Checking undo/redo cache size: {}", sum);
     while (sum > limit) {
-        scenelog::info("  Cache size {} exceeds allowed limit {}, removing oldest step.", sum, limit);
+        safelog::info("  Cache size {} exceeds allowed limit {}, removing oldest step.", sum, limit);
         history.pop_back();
         sum = total();
     }
-    scenelog::info("  Cache trimmed to: {}", sum);
+    safelog::info("  Cache trimmed to: {}", sum);
 }
 
 std::size_t Undo::undoCount()
