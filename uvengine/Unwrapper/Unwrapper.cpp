@@ -124,11 +124,11 @@ int Unwrapper::DistributeToTiles(UnwrapperMesh& result, const ChartAdjacency& ad
 {
     if (config.useTiles == 0)
         return 1;
-    std::vector<uint32_t> tiles;
-    const int outcome = DistributeChartsOverTiles(result, adjacency, config, chartNumbers, tiles);
-    if (config.tileChartList)
-        tileOfTriangle = std::move(tiles);
-    return outcome;
+    // Every tile goes through the ordinary pack stage; the charts were rescaled for the whole object already.
+    const TilePackFunction packTile = [this](UnwrapperMesh& tile, const ChartAdjacency& tileAdjacency) {
+        PackCharts(tile, tileAdjacency, false);
+    };
+    return DistributeChartsOverTiles(result, adjacency, config, chartNumbers, packTile, tileOfTriangle);
 }
 
 UnwrapperConfig AdjustConfigForObject(UnwrapperConfig config, const std::vector<uint32_t>& lockedCorners)
