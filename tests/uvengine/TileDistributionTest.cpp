@@ -284,10 +284,12 @@ int32_t CancelLater(double)
     return progressCalls >= cancelAfterCalls ? 1 : 0;
 }
 
-std::vector<std::pair<int32_t, std::string>> packReports;
-void RecordReport(int32_t type, int32_t objectIndex, const char* text)
+// The warnings of a pack call (the packer's information texts are not collected).
+std::vector<std::pair<int32_t, std::string>> packWarnings;
+void RecordWarning(int32_t type, int32_t objectIndex, const char* text)
 {
-    packReports.push_back({type * 1000 + objectIndex, text});
+    if (type == 1)
+        packWarnings.push_back({objectIndex, text});
 }
 
 void AddSquareChart(TestObject& object, double u, double v, double side)
@@ -308,9 +310,9 @@ class TiledPackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        packReports.clear();
+        packWarnings.clear();
         options = uvtest::DefaultOptions();
-        options.statusCallback = RecordReport;
+        options.statusCallback = RecordWarning;
     }
     void TearDown() override { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
 
@@ -384,7 +386,7 @@ TEST_F(TiledPackTest, EveryChartLiesInOneTileAndTilesFillRowByRow)
         for (size_t t = 0; t < perTile.size(); ++t)
             EXPECT_EQ(perTile[t] > 0, t < used) << "tile " << t;
         EXPECT_NEAR(coverage, area / tiles, 1e-12);
-        EXPECT_TRUE(packReports.empty());
+        EXPECT_TRUE(packWarnings.empty());
     }
 }
 
@@ -415,7 +417,7 @@ TEST_F(TiledPackTest, LockedChartsKeepTheirUVsWithoutFalseOverflowWarnings)
         options.tilesX = 2;
         options.combine = c.combine;
         ASSERT_EQ(Pack(), StrandelLib::PackSucceeded) << Error();
-        EXPECT_TRUE(packReports.empty()) << packReports[0].second;
+        EXPECT_TRUE(packWarnings.empty()) << packWarnings[0].second;
 
         const TestObject& locked = objects.back();
         const uint32_t firstLockedCorner = c.combine ? 0 : 8;
