@@ -436,6 +436,22 @@ TEST_F(TiledPackTest, LockedChartsKeepTheirUVsWithoutFalseOverflowWarnings)
     }
 }
 
+TEST_F(TiledPackTest, AChartWithoutUVAreaGetsATileAndStaysFinite)
+{
+    TestObject object;
+    AddSquareChart(object, 0.1, 0.1, 0.2);
+    uvtest::AddGridChart(object, 1, 1, 0.2, 0.0, 0.5, 0.5, 1.0);  // a real surface with its UVs on one point
+    objects.push_back(object);
+    options.tilesX = 2;
+    ASSERT_EQ(Pack(), StrandelLib::PackSucceeded) << Error();
+    const uvtest::ResultLayout layout = Layout(objects[0]);
+    EXPECT_TRUE(uvtest::CheckLayout(layout).allFinite);
+    const std::vector<uvtest::TileCell> cells = uvtest::TilesOfCharts(layout, 2, 1);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0], (uvtest::TileCell{0, 0}));
+    EXPECT_EQ(cells[1], (uvtest::TileCell{1, 0}));
+}
+
 TEST_F(TiledPackTest, ACancelDuringALaterTileEndsTheWholeCall)
 {
     objects.push_back(MakeChartRow(4));
