@@ -261,6 +261,18 @@ TEST(TileStageTest, AnObjectWithoutTrianglesIsLeftAlone)
     EXPECT_EQ(mesh.uvVertices[0], (Vector3{0.5, 0.5, 0.0}));
 }
 
+TEST(TileStageTest, ATileWithoutUVAreaIsNotHandedToThePacker)
+{
+    StageInput input = MakeSquares({{0.1, 0.1, 0.2}, {0.5, 0.5, 0.0}});
+    UnwrapperConfig config = TileConfig(2, 1);
+    uint32_t packed = 0;
+    TileStage stage(input.mesh);
+    DistributeChartsToTiles(stage, input.adjacency, config, {},
+                            [&](UnwrapperMesh&, const ChartAdjacency&) { ++packed; });
+    EXPECT_EQ(packed, 1u);
+    EXPECT_EQ(TileOfSquare(input.mesh, 1), (uvtest::TileCell{1, 0}));
+}
+
 TEST(TileStageTest, AdjacencyNamingNoTriangleOfTheMeshIsIgnored)
 {
     StageInput input = MakeSquares({{0.1, 0.1, 0.2}, {0.5, 0.5, 0.2}});

@@ -3,6 +3,7 @@
 #include "Unwrapper/Rescaler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace StrandelUnwrapper {
@@ -163,13 +164,24 @@ void DropLockedPart(TileMesh& tile)
     tile.sourceUVIndex.resize(tile.ownSourceCount);
 }
 
+bool HasOwnUVArea(const UnwrapperMesh& mesh, const TileMesh& tile)
+{
+    double area = 0.0;
+    for (size_t t = 0; t < tile.ownUVIndexCount / 3; ++t)
+        area += mesh.TriangleUVArea(t);
+    return area > 0.0 && std::isfinite(area);
+}
+
 // Packs and fits one tile; true when one of the tile's own UV vertices ends outside the unit square.
 bool PackTile(TileMesh& tile, const UnwrapperConfig& config, const TilePackFunction& packTile)
 {
     UnwrapperMesh mesh(UVFirst{}, tile.uvVertices, tile.uvIndices, tile.geoVertices, tile.geoIndices);
     for (size_t k = tile.ownUVIndexCount; k < tile.uvIndices.size(); ++k)
         mesh.lockedCorners.push_back(Size32(k));
-    packTile(mesh, tile.adjacency);
+    // Charts collapsed to a point or a line have nothing to place; the object as a whole has area, so such
+    // a tile must not fail it.
+    if (HasOwnUVArea(mesh, tile))
+        packTile(mesh, tile.adjacency);
     FitUVsToUnitSquare(config.width, config.height, mesh, config.fitToSquare, config.padding);
 
     const size_t own = std::min<size_t>(tile.ownUVVertexCount, mesh.uvVertices.size());
