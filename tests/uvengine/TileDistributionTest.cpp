@@ -343,6 +343,13 @@ protected:
                                          object.polygonDegrees);
     }
     std::string Error() const { return errorText ? errorText : ""; }
+    // Results are released through the views before the objects they point into go away.
+    void ClearObjects()
+    {
+        TearDown();
+        views.clear();
+        objects.clear();
+    }
 
     StrandelLib::StrandelLibOptions options{};
     std::deque<TestObject> objects;
@@ -367,7 +374,7 @@ TEST_F(TiledPackTest, EveryChartLiesInOneTileAndTilesFillRowByRow)
         SCOPED_TRACE(testing::Message() << int(c.tilesX) << " x " << int(c.tilesY) << ", " << c.charts
                                         << " charts, combine " << c.combine);
         SetUp();
-        objects.clear();
+        ClearObjects();
         objects.push_back(MakeChartRow(c.charts));
         if (c.combine)
             objects.push_back(MakeChartRow(3));
@@ -411,7 +418,7 @@ TEST_F(TiledPackTest, LockedChartsKeepTheirUVsWithoutFalseOverflowWarnings)
     for (const Case& c : std::vector<Case>{{"one object", false}, {"a Keep object combined", true}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        objects.clear();
+        ClearObjects();
         TestObject free;
         AddSquareChart(free, 0.1, 0.1, 0.2);
         AddSquareChart(free, 0.6, 0.6, 0.2);
