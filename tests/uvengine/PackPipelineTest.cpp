@@ -324,15 +324,26 @@ TEST_F(PackPipelineTest, ZeroAreaUVsFailWithTheirText)
     EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
 }
 
-TEST_F(PackPipelineTest, TiledRunsRescaleAndStayFinite)
+TEST_F(PackPipelineTest, TiledRunsRescaleEvenWithoutTheSwitchAndNormaliseEveryTileOnItsOwn)
 {
-    objects.push_back(uvtest::MakeRandomCharts(13, 4, 2));
+    objects.push_back(uvtest::MakeRandomCharts(13, 8, 2));
     options.tilesX = 2;
-    options.tilesY = 2;
+    options.rescale = false;
     ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    // The charts sharing a tile have one texel density; each tile has its own scale.
     const std::vector<Area> areas = PolygonAreas(objects[0]);
-    for (const Area& area : areas)
-        EXPECT_NEAR(area.surface / area.uv / (areas[0].surface / areas[0].uv), 1.0, 1e-9);
+    std::vector<double> tileDensity(2, 0.0);
+    size_t corner = 0;
+    for (size_t p = 0; p < areas.size(); ++p) {
+        const double u = objects[0].resultVertices[3 * objects[0].resultIndices[corner]];
+        corner += objects[0].polygonDegrees[p];
+        double& reference = tileDensity[u < 1.0 ? 0 : 1];
+        const double ratio = areas[p].surface / areas[p].uv;
+        if (reference == 0.0)
+            reference = ratio;
+        EXPECT_NEAR(ratio / reference, 1.0, 1e-9);
+    }
+    EXPECT_GT(tileDensity[1], 0.0) << "both tiles are used";
     EXPECT_TRUE(uvtest::CheckLayout(Layout(objects[0])).allFinite);
 }
 

@@ -31,17 +31,15 @@ int PlaceCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, const Pack
     return result;
 }
 
-int DistributeChartsOverTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency, const UnwrapperConfig& config,
-                              const std::vector<uint32_t>& chartNumbers, std::vector<uint32_t>& tileOfTriangle)
+int DistributeChartsOverTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency, UnwrapperConfig& config,
+                              const std::vector<uint32_t>& chartNumbers, const TilePackFunction& packTile,
+                              std::vector<uint32_t>& tileOfTriangle)
 {
-    (void)adjacency;
-    (void)chartNumbers;
-    (void)tileOfTriangle;
-    // Until the tile stage lands the layout goes into the first tile, fitted like an untiled one.
-    FitUVsToUnitSquare(config.width, config.height, result, config.fitToSquare, config.padding);
-    if (IsOutsideUnitSquare(result))
-        config.ReportStatus(1, "Overflow in the UV space detected");
-    return 0;
+    TileStage stage(result);
+    const uint32_t groups = DistributeChartsToTiles(stage, adjacency, config, chartNumbers, packTile);
+    if (config.tileChartList)
+        tileOfTriangle = CopyTileOfTriangle(stage);
+    return static_cast<int>(groups);
 }
 
 } // namespace StrandelUnwrapper

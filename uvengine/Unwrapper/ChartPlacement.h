@@ -4,6 +4,7 @@
 #include "EngineConfiguration.h"
 #include "Unwrapper/PackParams.h"
 #include "Unwrapper/UnwrapperMesh.h"
+#include "packer/TileDistribution.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +15,11 @@ namespace StrandelUnwrapper {
 // progress function asked to stop, else 0.
 int PlaceCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, const PackParams& params);
 
-// Spreads the charts of the result mesh over the configured tile grid (mesh changed in place). Returns the
-// tile stage's result; tileOfTriangle receives the triangle-to-tile list when the configuration asks for it.
-int DistributeChartsOverTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency, const UnwrapperConfig& config,
-                              const std::vector<uint32_t>& chartNumbers, std::vector<uint32_t>& tileOfTriangle);
+// Spreads the charts of the result mesh over the configured tile grid (mesh changed in place), packing every
+// tile with packTile; clears config.rescale. Returns the number of tile groups (at least 1); tileOfTriangle
+// receives the triangle-to-tile list when the configuration asks for it.
+int DistributeChartsOverTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency, UnwrapperConfig& config,
+                              const std::vector<uint32_t>& chartNumbers, const TilePackFunction& packTile,
+                              std::vector<uint32_t>& tileOfTriangle);
 
 } // namespace StrandelUnwrapper

@@ -173,9 +173,11 @@ void NormalizeToUnitSquare(UnwrapperMesh& mesh)
     }
 }
 
-bool IsOutsideUnitSquare(const UnwrapperMesh& mesh)
+bool IsOutsideUnitSquare(const UnwrapperMesh& mesh) { return IsOutsideUnitSquare(mesh.uvVertices); }
+
+bool IsOutsideUnitSquare(std::span<const Vector3> uvVertices)
 {
-    return std::any_of(mesh.uvVertices.begin(), mesh.uvVertices.end(), [](const Vector3& uv) {
+    return std::any_of(uvVertices.begin(), uvVertices.end(), [](const Vector3& uv) {
         return uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0;
     });
 }

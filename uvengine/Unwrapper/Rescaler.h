@@ -5,6 +5,7 @@
 #include "Unwrapper/UnwrapperMesh.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -48,5 +49,6 @@ void NormalizeToUnitSquare(UnwrapperMesh& mesh);
 
 // True when a UV vertex lies outside [0, 1] x [0, 1]; the border counts as inside.
 bool IsOutsideUnitSquare(const UnwrapperMesh& mesh);
+bool IsOutsideUnitSquare(std::span<const Vector3> uvVertices);
 
 } // namespace StrandelUnwrapper

@@ -4,16 +4,21 @@
 #include "Unwrapper/Adjacency.h"
 #include "Unwrapper/ChartPlacement.h"
 #include "Unwrapper/Charts.h"
+#include "Unwrapper/FlattenUVGenerator.h"
 #include "Unwrapper/ObjectImport.h"
 #include "Unwrapper/PackParams.h"
 #include "Unwrapper/Rescaler.h"
 #include "Unwrapper/UVIslands.h"
+#include "Unwrapper/UVWelding.h"
 
 #include <algorithm>
 
 namespace StrandelUnwrapper {
 
 namespace {
+
+// Neighbours whose normals differ by less than this many degrees count as coplanar.
+constexpr float CoplanarToleranceDegrees = 0.1f;
 
 // The triangles of one polygon always stay in one chart.
 void ApplyPolygonLinks(const std::vector<uint32_t>& triangleNeighbours, ChartAdjacency& adjacency)
@@ -44,28 +49,33 @@ bool Unwrapper::Run(const std::vector<Vector3>& geoVertices, const std::vector<u
                     std::vector<uint32_t>& outTriangleUVIndices, std::vector<uint32_t>& weldedVertices,
                     ChartAdjacency& adjacency, const std::vector<uint32_t>& lockedCorners)
 {
-    (void)weldedVertices;
     config.Normalize();
     UnwrapperMesh mesh(geoVertices, triangleGeoIndices, uvVertices, triangleUVIndices);
     mesh.lockedCorners = lockedCorners;
 
     geometryAdjacency = BuildGeometryAdjacency(mesh, triangleNeighbours, CutsOf(config));
+    // Outside the packing mode nearly coplanar neighbours are treated like the triangles of one polygon.
+    std::vector<uint32_t> polygonLinks = triangleNeighbours;
+    if (config.mode != PackExistingMode)
+        ComputeEdgeAngles(mesh, polygonLinks, geometryAdjacency, CoplanarToleranceDegrees);
 
     UnwrapperMesh result;
     switch (config.mode) {
     case AdjacencyOnly:
         break;
+    case FlattenAndPackMode:
+        FlattenAndPack(mesh, result, weldedVertices, geometryAdjacency, polygonLinks);
+        break;
     case PackExistingMode:
         RunPackPath(mesh, triangleNeighbours, adjacency, result);
         break;
     default:
-        // Cutting and flattening new charts is not part of the packing edition.
         return false;
     }
 
     // The adjacency-only mode produces no UVs to look at.
     if (!result.triangleUVIndices.empty())
-        resultAdjacency = BuildChartAdjacencyFromUV(triangleNeighbours, result);
+        resultAdjacency = BuildChartAdjacencyFromUV(polygonLinks, result);
     outUVVertices = result.uvVertices;
     outTriangleUVIndices = result.triangleUVIndices;
     return true;
@@ -103,6 +113,26 @@ void Unwrapper::RunPackPath(UnwrapperMesh& mesh, const std::vector<uint32_t>& tr
     }
 }
 
+void Unwrapper::FlattenAndPack(const UnwrapperMesh& mesh, UnwrapperMesh& result, std::vector<uint32_t>& weldedVertices,
+                               ChartAdjacency& cutAdjacency, std::vector<uint32_t>& polygonLinks)
+{
+    // Every triangle corner gets a UV vertex of its own, holding its 3D position until it is projected.
+    std::vector<Vector3> cornerUVs;
+    cornerUVs.reserve(mesh.triangleGeoIndices.size());
+    for (uint32_t g : mesh.triangleGeoIndices)
+        cornerUVs.push_back(mesh.geoVertices[g]);
+    std::vector<uint32_t> cornerIndices(cornerUVs.size());
+    for (size_t k = 0; k < cornerIndices.size(); ++k)
+        cornerIndices[k] = static_cast<uint32_t>(k);
+
+    FlattenUVGenerator generator(cornerUVs, cornerIndices, cutAdjacency, polygonLinks);
+    generator.Generate();
+
+    result = UnwrapperMesh(mesh.geoVertices, mesh.triangleGeoIndices, std::move(cornerUVs), std::move(cornerIndices));
+    PackCharts(result, cutAdjacency, true);
+    WeldUVVertices(result, weldedVertices);
+}
+
 void Unwrapper::PackCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, bool recomputed)
 {
     const std::vector<uint32_t> charts = ExtractCharts(adjacency);
@@ -124,11 +154,11 @@ int Unwrapper::DistributeToTiles(UnwrapperMesh& result, const ChartAdjacency& ad
 {
     if (config.useTiles == 0)
         return 1;
-    std::vector<uint32_t> tiles;
-    const int outcome = DistributeChartsOverTiles(result, adjacency, config, chartNumbers, tiles);
-    if (config.tileChartList)
-        tileOfTriangle = std::move(tiles);
-    return outcome;
+    // Every tile goes through the ordinary pack stage; the charts were rescaled for the whole object already.
+    const TilePackFunction packTile = [this](UnwrapperMesh& tile, const ChartAdjacency& tileAdjacency) {
+        PackCharts(tile, tileAdjacency, false);
+    };
+    return DistributeChartsOverTiles(result, adjacency, config, chartNumbers, packTile, tileOfTriangle);
 }
 
 UnwrapperConfig AdjustConfigForObject(UnwrapperConfig config, const std::vector<uint32_t>& lockedCorners)

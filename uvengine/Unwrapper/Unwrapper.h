@@ -26,6 +26,12 @@ public:
     // Extracts, rescales and places the charts; the mesh is rebuilt from the placed UVs.
     void PackCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, bool recomputed);
 
+    // Unwrapping mode: cuts and flattens new charts by box projection, packs them and welds the UV vertices
+    // that came out equal (weldedVertices: the first triangle corner of every welded vertex). The geometry
+    // adjacency (cutAdjacency) and the polygon links are cut where the projection changes.
+    void FlattenAndPack(const UnwrapperMesh& mesh, UnwrapperMesh& result, std::vector<uint32_t>& weldedVertices,
+                        ChartAdjacency& cutAdjacency, std::vector<uint32_t>& polygonLinks);
+
     int DistributeToTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency,
                           const std::vector<uint32_t>& chartNumbers, std::vector<uint32_t>& tileOfTriangle);
 

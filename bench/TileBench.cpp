@@ -1,0 +1,92 @@
+// Tile and locked-chart runs on generated input: packs one object of many charts into grids of UV tiles,
+// with and without locked charts, and prints wall time, coverage and the overflow warnings per run.
+//
+// Usage: tile_bench [--charts N] [--repeat N]
+
+#include "StrandelLib.h"
+#include "TestMeshes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+int warnings = 0;
+void CountWarning(int32_t type, int32_t, const char*)
+{
+    if (type == 1)
+        ++warnings;
+}
+
+struct Run {
+    int8_t tilesX;
+    int8_t tilesY;
+    bool locked;
+};
+
+// Locks every tenth chart (each chart of the generator is quadsPerSide^2 polygons in a row).
+void LockEveryTenthChart(uvtest::TestObject& object, uint32_t charts, uint32_t polygonsPerChart)
+{
+    for (uint32_t c = 0; c < charts; c += 10) {
+        for (uint32_t p = 0; p < polygonsPerChart; ++p)
+            object.lockedPolygons.push_back(c * polygonsPerChart + p);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    uint32_t charts = 4000;
+    int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--charts" && i + 1 < argc)
+            charts = static_cast<uint32_t>(std::atoi(argv[++i]));
+        else if (flag == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: tile_bench [--charts N] [--repeat N]\n");
+            return 2;
+        }
+    }
+    constexpr uint32_t quadsPerSide = 2;
+    std::printf("%-7s %-7s %9s %10s %9s %8s\n", "tiles", "locked", "triangles", "best ms", "coverage", "warnings");
+    for (const Run& run : std::vector<Run>{{1, 1, false}, {2, 2, false}, {4, 4, false}, {8, 8, false},
+                                           {1, 1, true}, {2, 2, true}, {4, 4, true}, {8, 8, true}}) {
+        double best = 1e300;
+        double coverage = 0.0;
+        int runWarnings = 0;
+        size_t triangles = 0;
+        for (int r = 0; r < repeat; ++r) {
+            uvtest::TestObject object = uvtest::MakeRandomCharts(7, charts, quadsPerSide);
+            if (run.locked)
+                LockEveryTenthChart(object, charts, quadsPerSide * quadsPerSide);
+            triangles = 2 * object.PolygonCount();
+            StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
+            options.tilesX = run.tilesX;
+            options.tilesY = run.tilesY;
+            options.statusCallback = CountWarning;
+            StrandelLib::SimpleLibObject view = object.View();
+            char* errorText = nullptr;
+            warnings = 0;
+            const auto start = std::chrono::steady_clock::now();
+            const int32_t result = StrandelLib::PackObjects(&options, &view, 1, &errorText, &coverage, nullptr);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (result != StrandelLib::PackSucceeded)
+                std::fprintf(stderr, "pack failed with %d: %s\n", result, errorText ? errorText : "(no text)");
+            StrandelLib::FreePackResults(&view, 1, &errorText);
+            best = std::min(best, ms);
+            runWarnings = warnings;
+        }
+        const std::string grid = std::to_string(run.tilesX) + "x" + std::to_string(run.tilesY);
+        std::printf("%-7s %-7s %9zu %10.2f %9.4f %8d\n", grid.c_str(), run.locked ? "yes" : "no", triangles, best,
+                    coverage, runWarnings);
+    }
+    return 0;
+}
