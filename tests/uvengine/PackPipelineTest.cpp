@@ -1,0 +1,339 @@
+// Whole pack calls: per-object and combined results, coverage, density, rescaling, the fit into the unit
+// square, the overflow warning and per-object configuration.
+
+#include "LayoutChecker.h"
+#include "StrandelLib.h"
+#include "TestMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+using namespace StrandelLib;
+using uvtest::TestObject;
+
+namespace {
+
+std::vector<std::pair<int32_t, std::string>> reports;
+void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
+{
+    reports.push_back({type * 1000 + objectIndex, text});
+}
+
+struct Area {
+    double surface = 0.0;
+    double uv = 0.0;
+};
+
+// Fan areas per polygon: exact for the convex polygons of these fixtures.
+std::vector<Area> PolygonAreas(const TestObject& object)
+{
+    std::vector<Area> areas;
+    size_t corner = 0;
+    for (uint32_t degree : object.polygonDegrees) {
+        Area area;
+        auto geo = [&](uint32_t k) {
+            const uint32_t v = object.geoIndices[corner + k];
+            return std::array<double, 3>{object.geoVertices[3 * v], object.geoVertices[3 * v + 1],
+                                         object.geoVertices[3 * v + 2]};
+        };
+        auto uv = [&](uint32_t k) {
+            const uint32_t v = object.resultIndices[corner + k];
+            return std::array<double, 2>{object.resultVertices[3 * v], object.resultVertices[3 * v + 1]};
+        };
+        for (uint32_t k = 1; k + 1 < degree; ++k) {
+            const auto a = geo(0), b = geo(k), c = geo(k + 1);
+            const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                     e1[0] * e2[1] - e1[1] * e2[0]};
+            area.surface += 0.5 * std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+            const auto p = uv(0), q = uv(k), r = uv(k + 1);
+            area.uv += 0.5 * std::fabs((q[0] - p[0]) * (r[1] - p[1]) - (r[0] - p[0]) * (q[1] - p[1]));
+        }
+        areas.push_back(area);
+        corner += degree;
+    }
+    return areas;
+}
+
+class PackPipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reports.clear();
+        options = uvtest::DefaultOptions();
+        options.statusCallback = RecordStatus;
+    }
+    void TearDown() override { Release(); }
+
+    int32_t Pack()
+    {
+        Release();
+        views.clear();
+        for (TestObject& object : objects)
+            views.push_back(object.View());
+        return PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText, &coverage,
+                           &density);
+    }
+    void Release() { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
+    // Results are released through the views before the objects they point into go away.
+    void ClearObjects()
+    {
+        Release();
+        views.clear();
+        objects.clear();
+    }
+
+    uvtest::ResultLayout Layout(const TestObject& object) const
+    {
+        return uvtest::LayoutFromResults(object.resultVertices, object.numResultVertices, object.resultIndices,
+                                         object.polygonDegrees);
+    }
+
+    std::string Error() const { return errorText ? errorText : ""; }
+
+    StrandelLibOptions options{};
+    std::deque<TestObject> objects;
+    std::vector<SimpleLibObject> views;
+    char* errorText = nullptr;
+    double coverage = 0.0;
+    double density = 0.0;
+};
+
+TEST_F(PackPipelineTest, ResultArraysMatchEachObjectInBothWays)
+{
+    objects.push_back(uvtest::MakeQuadGrid(3, 2, 0.1));
+    objects.push_back(uvtest::MakeCube());
+    objects.push_back(uvtest::MakeRandomCharts(7, 5, 2));
+    for (bool combine : {false, true}) {
+        SCOPED_TRACE(combine ? "combined" : "per object");
+        options.combine = combine;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        for (const TestObject& object : objects) {
+            ASSERT_NE(object.resultIndices, nullptr);
+            uint32_t highest = 0;
+            uint32_t lowest = UINT32_MAX;
+            for (size_t c = 0; c < object.geoIndices.size(); ++c) {
+                highest = std::max(highest, object.resultIndices[c]);
+                lowest = std::min(lowest, object.resultIndices[c]);
+            }
+            EXPECT_EQ(lowest, 0u);
+            EXPECT_LT(highest, object.numResultVertices);
+            const uvtest::LayoutCheck check = uvtest::CheckLayout(Layout(object));
+            EXPECT_TRUE(check.allFinite);
+            EXPECT_GE(check.minU, 0.0);
+            EXPECT_LE(check.maxU, 1.0);
+            EXPECT_GE(check.minV, 0.0);
+            EXPECT_LE(check.maxV, 1.0);
+        }
+        // The cube's faces are separate charts, each with four UV vertices of its own.
+        EXPECT_EQ(objects[1].numResultVertices, 24u);
+        EXPECT_EQ(Layout(objects[1]).chartCount, 6u);
+        EXPECT_EQ(Layout(objects[2]).chartCount, 5u);
+    }
+}
+
+TEST_F(PackPipelineTest, CombinedObjectsShareOneUVSpace)
+{
+    objects.push_back(uvtest::MakeQuadGrid(1, 1, 0.5, 0.0, 0.0));
+    objects.push_back(uvtest::MakeQuadGrid(1, 1, 0.5, 0.5, 0.0));
+    options.padding = 0.0;
+    options.combine = true;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const uvtest::LayoutCheck left = uvtest::CheckLayout(Layout(objects[0]));
+    const uvtest::LayoutCheck right = uvtest::CheckLayout(Layout(objects[1]));
+    EXPECT_DOUBLE_EQ(left.maxU, 0.5);
+    EXPECT_DOUBLE_EQ(right.minU, 0.5);
+    EXPECT_DOUBLE_EQ(right.maxU, 1.0);
+
+    options.combine = false;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    EXPECT_DOUBLE_EQ(uvtest::CheckLayout(Layout(objects[0])).maxU, 1.0);
+    EXPECT_DOUBLE_EQ(uvtest::CheckLayout(Layout(objects[1])).minU, 0.0);
+}
+
+TEST_F(PackPipelineTest, CoverageAndDensityMatchAnIndependentRecomputation)
+{
+    objects.push_back(uvtest::MakeRandomCharts(3, 6, 3));
+    objects.push_back(uvtest::MakeCube());
+    for (const auto& [combine, tilesX] : std::vector<std::pair<bool, int8_t>>{{false, 1}, {true, 1}, {false, 2}}) {
+        SCOPED_TRACE(testing::Message() << "combine " << combine << " tilesX " << int(tilesX));
+        options.combine = combine;
+        options.tilesX = tilesX;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        double uvArea = 0.0;
+        double surfaceArea = 0.0;
+        for (const TestObject& object : objects) {
+            for (const Area& area : PolygonAreas(object)) {
+                uvArea += area.uv;
+                surfaceArea += area.surface;
+            }
+        }
+        EXPECT_NEAR(coverage, uvArea / tilesX, 1e-12);
+        EXPECT_NEAR(density, 1024.0 * std::sqrt(uvArea / surfaceArea), 1e-9);
+        EXPECT_GT(coverage, 0.0);
+    }
+}
+
+TEST_F(PackPipelineTest, RescalingGivesEveryChartOneTexelDensity)
+{
+    objects.push_back(uvtest::MakeRandomCharts(11, 8, 2));
+    options.rescale = true;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const std::vector<Area> areas = PolygonAreas(objects[0]);
+    const double reference = areas[0].surface / areas[0].uv;
+    for (const Area& area : areas)
+        EXPECT_NEAR(area.surface / area.uv / reference, 1.0, 1e-9);
+
+    // Without rescaling the charts keep their different densities.
+    options.rescale = false;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const std::vector<Area> kept = PolygonAreas(objects[0]);
+    double lowest = 1e300, highest = 0.0;
+    for (const Area& area : kept) {
+        lowest = std::min(lowest, area.surface / area.uv);
+        highest = std::max(highest, area.surface / area.uv);
+    }
+    EXPECT_GT(highest / lowest, 1.5);
+}
+
+TEST_F(PackPipelineTest, TargetDensityIsMetWithoutFitting)
+{
+    objects.push_back(uvtest::MakeRandomCharts(5, 4, 2));
+    options.density = 40.0;
+    options.rescale = false;  // a target density rescales anyway
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    for (const Area& area : PolygonAreas(objects[0]))
+        EXPECT_NEAR(1024.0 * std::sqrt(area.uv / area.surface), 40.0, 1e-9);
+    EXPECT_NEAR(density, 40.0, 1e-9);
+}
+
+TEST_F(PackPipelineTest, FittedLayoutKeepsHalfThePaddingFromTheBorder)
+{
+    struct Case {
+        uint32_t width, height;
+        double padding;
+    };
+    objects.push_back(uvtest::MakeQuadGrid(4, 2, 0.2, 0.3, 0.1));
+    for (const Case& c : std::vector<Case>{{1024, 1024, 8.0}, {1024, 1024, 0.0}, {2048, 1024, 16.0}}) {
+        SCOPED_TRACE(c.width);
+        options.width = c.width;
+        options.height = c.height;
+        options.padding = c.padding;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        const double margin = c.padding / 2.0 / std::max(c.width, c.height);
+        const uvtest::LayoutCheck check = uvtest::CheckLayout(Layout(objects[0]));
+        EXPECT_NEAR(check.minU, margin, 1e-12);
+        EXPECT_NEAR(check.minV, margin, 1e-12);
+        // 4 x 2 quads: u is the larger extent on a square texture; on 2048 x 1024, v is doubled and both
+        // extents are equal.
+        EXPECT_NEAR(check.maxU, 1.0 - margin, 1e-12);
+        const double expectedMaxV = c.width == c.height ? margin + (1.0 - 2 * margin) / 2.0 : 1.0 - margin;
+        EXPECT_NEAR(check.maxV, expectedMaxV, 1e-12);
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare)
+{
+    struct Case {
+        const char* name;
+        double density;
+        double uvOffset;
+        bool lockAll;
+        bool warns;
+    };
+    for (const Case& c : std::vector<Case>{{"fitted", 0.0, 3.0, false, false},
+                                           {"small target density", 10.0, 0.0, false, false},
+                                           {"large target density", 2000.0, 0.0, false, true},
+                                           {"locked inside", 0.0, 0.2, true, false},
+                                           {"locked outside", 0.0, 1.5, true, true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.1, c.uvOffset, c.uvOffset));
+        if (c.lockAll)
+            objects[0].lockedPolygons = {0, 1, 2, 3};
+        options.density = c.density;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        if (c.warns) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].first, 1000 - 1) << "type 1, object index -1";
+            EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
+        } else {
+            EXPECT_TRUE(reports.empty());
+        }
+        EXPECT_NE(objects[0].resultVertices, nullptr) << "the results are still written";
+    }
+}
+
+TEST_F(PackPipelineTest, ResultsDoNotDependOnObjectOrder)
+{
+    // A Keep object (every polygon locked) must keep its UVs whether or not a Pack object came before it.
+    TestObject keep = uvtest::MakeQuadGrid(2, 2, 0.1, 0.6, 0.6);
+    keep.lockedPolygons = {0, 1, 2, 3};
+    const TestObject pack = uvtest::MakeQuadGrid(3, 1, 0.2, 0.0, 0.0);
+
+    std::vector<std::vector<double>> keepResults;
+    for (bool keepFirst : {true, false}) {
+        ClearObjects();
+        objects.push_back(keepFirst ? keep : pack);
+        objects.push_back(keepFirst ? pack : keep);
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        const TestObject& kept = objects[keepFirst ? 0 : 1];
+        std::vector<double> perCorner;
+        for (size_t c = 0; c < kept.uvIndices.size(); ++c) {
+            perCorner.push_back(kept.resultVertices[3 * kept.resultIndices[c]]);
+            perCorner.push_back(kept.resultVertices[3 * kept.resultIndices[c] + 1]);
+            EXPECT_DOUBLE_EQ(perCorner[2 * c], kept.uvVertices[3 * kept.uvIndices[c]]);
+            EXPECT_DOUBLE_EQ(perCorner[2 * c + 1], kept.uvVertices[3 * kept.uvIndices[c] + 1]);
+        }
+        keepResults.push_back(perCorner);
+        // The Pack object is fitted whatever came before it.
+        EXPECT_NEAR(uvtest::CheckLayout(Layout(objects[keepFirst ? 1 : 0])).minU, 1.0 / 1024.0, 1e-12);
+    }
+    EXPECT_EQ(keepResults[0], keepResults[1]);
+}
+
+TEST_F(PackPipelineTest, ZeroAreaUVsFailWithTheirText)
+{
+    for (bool rescale : {false, true}) {
+        for (bool combine : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "rescale " << rescale << " combine " << combine);
+            ClearObjects();
+            objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.0, 0.5, 0.5));  // every UV on one point
+            options.rescale = rescale;
+            options.combine = combine;
+            EXPECT_EQ(Pack(), PackFailed);
+            EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
+            EXPECT_EQ(objects[0].resultVertices, nullptr);
+        }
+    }
+    // A line is as flat as a point.
+    ClearObjects();
+    TestObject line = uvtest::MakeQuadGrid(2, 1, 0.1);
+    for (size_t v = 1; v < line.uvVertices.size(); v += 3)
+        line.uvVertices[v] = 0.25;
+    objects.push_back(line);
+    EXPECT_EQ(Pack(), PackFailed);
+    EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
+}
+
+TEST_F(PackPipelineTest, TiledRunsRescaleAndStayFinite)
+{
+    objects.push_back(uvtest::MakeRandomCharts(13, 4, 2));
+    options.tilesX = 2;
+    options.tilesY = 2;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const std::vector<Area> areas = PolygonAreas(objects[0]);
+    for (const Area& area : areas)
+        EXPECT_NEAR(area.surface / area.uv / (areas[0].surface / areas[0].uv), 1.0, 1e-9);
+    EXPECT_TRUE(uvtest::CheckLayout(Layout(objects[0])).allFinite);
+}
+
+} // namespace

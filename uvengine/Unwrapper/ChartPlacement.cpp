@@ -1,0 +1,47 @@
+#include "Unwrapper/ChartPlacement.h"
+
+#include "Unwrapper/Rescaler.h"
+
+namespace StrandelUnwrapper {
+
+namespace {
+
+// Stands in for the packer until it lands: every chart keeps its layout; the pipeline's fit into the unit
+// square then normalises it. Asks the progress function once, so that a cancel is honoured here as well.
+int KeepChartLayout(std::vector<Vector2>&, const PackParams& params)
+{
+    return params.progress && params.progress(1.0f) == 1 ? 1 : 0;
+}
+
+} // namespace
+
+int PlaceCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, const PackParams& params)
+{
+    (void)adjacency;
+    std::vector<Vector2> points(mesh.uvVertices.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {mesh.uvVertices[i].x, mesh.uvVertices[i].y};
+
+    const int result = KeepChartLayout(points, params);
+
+    for (size_t i = 0; i < points.size(); ++i) {
+        mesh.uvVertices[i].x = points[i].x;
+        mesh.uvVertices[i].y = points[i].y;
+    }
+    return result;
+}
+
+int DistributeChartsOverTiles(UnwrapperMesh& result, const ChartAdjacency& adjacency, const UnwrapperConfig& config,
+                              const std::vector<uint32_t>& chartNumbers, std::vector<uint32_t>& tileOfTriangle)
+{
+    (void)adjacency;
+    (void)chartNumbers;
+    (void)tileOfTriangle;
+    // Until the tile stage lands the layout goes into the first tile, fitted like an untiled one.
+    FitUVsToUnitSquare(config.width, config.height, result, config.fitToSquare, config.padding);
+    if (IsOutsideUnitSquare(result))
+        config.ReportStatus(1, "Overflow in the UV space detected");
+    return 0;
+}
+
+} // namespace StrandelUnwrapper

@@ -1,0 +1,52 @@
+#pragma once
+// Rescaling charts to one texel density, and the two operations on the whole layout that follow packing:
+// the fit into the unit square and the overflow test.
+
+#include "Unwrapper/UnwrapperMesh.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace StrandelUnwrapper {
+
+// Per-chart measures, indexed by chart number - 1.
+struct ChartMeasures {
+    std::vector<double> uvArea;
+    std::vector<double> surfaceArea;
+    std::vector<Bounds2D> uvBox;
+};
+
+class Rescaler {
+public:
+    // Scales every unlocked chart about its lower-left corner to the mean ratio of surface to UV area, or to
+    // density pixels per unit when density > 0. Throws Exception when no chart has UV area.
+    static void Run(UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle,
+                    const std::vector<uint32_t>& lockedCorners, double width, double density);
+
+    static ChartMeasures MeasureCharts(const UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle);
+
+    static void RescaleCharts(const std::vector<uint32_t>& chartOfTriangle, const ChartMeasures& measures,
+                              UnwrapperMesh& mesh, const std::unordered_set<uint32_t>& lockedCharts, double width,
+                              double density);
+};
+
+// Sum of the UV areas of all triangles.
+double TotalUVArea(const UnwrapperMesh& mesh);
+
+// Fails the object with the zero-area text when its triangles cover no UV area at all (or none measurable):
+// such a layout has no scale to keep and no extent to fit.
+void RequireUVArea(const UnwrapperMesh& mesh);
+
+// Corrects for a non-square texture, normalises into the unit square and centres the layout with a border of
+// half the padding. Does nothing when switched off.
+void FitUVsToUnitSquare(uint32_t width, uint32_t height, UnwrapperMesh& mesh, bool enabled, double padding);
+
+// Moves the used UV vertices' box to the origin and scales its larger side to 1. A layout without extent is
+// only moved.
+void NormalizeToUnitSquare(UnwrapperMesh& mesh);
+
+// True when a UV vertex lies outside [0, 1] x [0, 1]; the border counts as inside.
+bool IsOutsideUnitSquare(const UnwrapperMesh& mesh);
+
+} // namespace StrandelUnwrapper
