@@ -20,6 +20,12 @@ double Coordinate(const KdRect& r, uint32_t k)
 
 void KdTree::Insert(uint32_t item, double minX, double minY, double maxX, double maxY)
 {
+    InsertNode(item, minX, minY, maxX, maxY);
+    UpdateWalkOrder();
+}
+
+void KdTree::InsertNode(uint32_t item, double minX, double minY, double maxX, double maxY)
+{
     const Node node{{minX, minY, maxX, maxY}, item, none, none};
     const uint32_t index = static_cast<uint32_t>(nodes.size());
     if (nodes.empty()) {
@@ -41,6 +47,28 @@ void KdTree::Insert(uint32_t item, double minX, double minY, double maxX, double
     nodes.push_back(node);
 }
 
+void KdTree::UpdateWalkOrder()
+{
+    walkOrder.clear();
+    if (nodes.empty() || nodes.size() > flatLimit)
+        return;
+    KdStackEntry pending[flatLimit];
+    size_t top = 0;
+    pending[top++] = {0, 0};
+    while (top > 0) {
+        const KdStackEntry entry = pending[--top];
+        const Node& n = nodes[entry.node];
+        walkOrder.push_back({n.c[0], n.c[1], n.c[2], n.c[3], n.item});
+        const uint32_t next = (entry.coordinate + 1) & 3u;
+        const uint32_t first = entry.coordinate < 2 ? n.left : n.right;
+        const uint32_t second = entry.coordinate < 2 ? n.right : n.left;
+        if (second != none)
+            pending[top++] = {second, next};
+        if (first != none)
+            pending[top++] = {first, next};
+    }
+}
+
 void KdTree::BuildRange(KdRect* rects, size_t count, uint32_t k)
 {
     std::sort(rects, rects + count,
@@ -49,7 +77,7 @@ void KdTree::BuildRange(KdRect* rects, size_t count, uint32_t k)
     size_t i = count / 2;
     while (i > 0 && Coordinate(rects[i - 1], k) >= median)
         --i;
-    Insert(rects[i]);
+    InsertNode(rects[i].item, rects[i].minX, rects[i].minY, rects[i].maxX, rects[i].maxY);
     const uint32_t next = (k + 1) & 3u;
     if (i > 0)
         BuildRange(rects, i, next);
@@ -63,6 +91,7 @@ void KdTree::Build(std::vector<KdRect>& rects)
         return;
     nodes.reserve(nodes.size() + rects.size());
     BuildRange(rects.data(), rects.size(), 0);
+    UpdateWalkOrder();
 }
 
 uint32_t KdTree::Query(double minX, double minY, double maxX, double maxY, std::vector<KdStackEntry>& stack,
@@ -70,8 +99,15 @@ uint32_t KdTree::Query(double minX, double minY, double maxX, double maxY, std::
 {
     if (nodes.empty())
         return 0;
-    KdStackEntry* const stackData = stack.data();
     uint32_t* const hitData = hits.data();
+    if (!walkOrder.empty()) {
+        uint32_t found = 0;
+        for (const KdRect& r : walkOrder)
+            if (r.maxX >= minX && maxX >= r.minX && r.maxY >= minY && maxY >= r.minY)
+                hitData[found++] = r.item;
+        return found;
+    }
+    KdStackEntry* const stackData = stack.data();
     const Node* const nodeData = nodes.data();
     size_t top = 0;
     stackData[top++] = {0, 0};
@@ -116,6 +152,7 @@ void KdTree::Clear() noexcept
 {
     nodes.clear();
     nodes.shrink_to_fit();
+    walkOrder.clear();
 }
 
 uint64_t KdTree::Size() const

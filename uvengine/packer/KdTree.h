@@ -42,15 +42,23 @@ public:
 
 private:
     static constexpr uint32_t none = 0xFFFFFFFFu;
+    // Up to this many nodes a query scans the rectangles in walk order instead of walking the tree.
+    static constexpr size_t flatLimit = 48;
     struct Node {
         double c[4];
         uint32_t item;
         uint32_t left;
         uint32_t right;
     };
+    void InsertNode(uint32_t item, double minX, double minY, double maxX, double maxY);
     void BuildRange(KdRect* rects, size_t count, uint32_t coordinate);
+    void UpdateWalkOrder();
 
     std::vector<Node> nodes; // nodes[0] is the root
+    // The nodes of a small tree in the order a query walks them (pre-order; at a node splitting on minX or
+    // minY the left subtree first, on maxX or maxY the right one). The walk only skips subtrees that hold
+    // no hit, so scanning this list reports the same hits in the same order.
+    std::vector<KdRect> walkOrder;
 };
 
 } // namespace StrandelVectorPacker

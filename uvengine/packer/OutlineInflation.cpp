@@ -173,13 +173,16 @@ std::vector<OutlineSegment> InflateChartOutlines(OffsetDistance distance, const 
     frame.scale = std::ldexp(1.0, 62) / (span * 1e6);
 
     try {
-        ClipperLib::Paths solution = OffsetPaths(OutlinePaths(outline, loopStarts, frame), delta * frame.scale);
+        // Truncating the input to integers and rounding the output may each move a point by up to one unit:
+        // two units more keep the whole chart inside its padded outline.
+        const double integerDelta = delta * frame.scale + 2.0;
+        ClipperLib::Paths solution = OffsetPaths(OutlinePaths(outline, loopStarts, frame), integerDelta);
         size_t outerPath = LargestCounterClockwisePath(solution);
         if (outerPath == solution.size()) {
             // A point or a line (or a sliver thinner than the integer grid) has no inside to grow from: give
             // it a thin body and offset that.
             const std::vector<uint32_t> noHoles;
-            solution = OffsetPaths(OutlinePaths(WidenedOutline(outline), noHoles, frame), delta * frame.scale);
+            solution = OffsetPaths(OutlinePaths(WidenedOutline(outline), noHoles, frame), integerDelta);
             outerPath = LargestCounterClockwisePath(solution);
             if (outerPath == solution.size())
                 return outline;

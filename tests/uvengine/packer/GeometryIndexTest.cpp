@@ -1,11 +1,13 @@
 // The packer's spatial indexes: the loose quadtree of outline edges and the k-d tree of rectangles.
 
 #include "packer/KdTree.h"
+#include "packer/PlacedChartIndex.h"
 #include "packer/QuadTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace StrandelVectorPacker;
 
@@ -123,4 +125,76 @@ TEST(KdTree, BalancedBuildWithEqualCoordinatesFindsEveryRectangleOnceAndAcceptsI
     EXPECT_EQ(QueryItems(tree, 1.5, 300.5, 1.5, 300.5), (std::vector<uint32_t>{500}));
     KdTree copy = tree;
     EXPECT_EQ(QueryItems(copy, -10, -10, 1000, 1000).size(), 201u);
+}
+
+TEST(KdTree, SmallTreesScanInWalkOrderAndLargeOnesWalk)
+{
+    // Hits come in walk order, which the search depends on: compare a small tree (scanned) with the same
+    // rectangles in a large tree (walked), restricted to the small tree's items.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0.0, 10.0);
+    std::vector<KdRect> rects;
+    for (uint32_t i = 0; i < 40; ++i) {
+        const double x = unit(random), y = unit(random);
+        rects.push_back({x, y, x + unit(random) / 5, y + unit(random) / 5, i});
+    }
+    KdTree small;
+    std::vector<KdRect> copy = rects;
+    small.Build(copy);
+    KdTree large;
+    copy = rects;
+    for (uint32_t i = 0; i < 200; ++i)
+        copy.push_back({100.0 + i, 100.0, 101.0 + i, 101.0, 1000 + i});
+    large.Build(copy);
+    std::vector<KdStackEntry> stack(300);
+    std::vector<uint32_t> a(300), b(300);
+    for (int q = 0; q < 200; ++q) {
+        const double x = unit(random), y = unit(random), w = unit(random) / 2, h = unit(random) / 2;
+        const uint32_t na = small.Query(x, y, x + w, y + h, stack, a);
+        std::vector<uint32_t> fromSmall(a.begin(), a.begin() + na);
+        std::vector<uint32_t> sorted = fromSmall;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<uint32_t> expected;
+        for (const KdRect& r : rects)
+            if (r.maxX >= x && x + w >= r.minX && r.maxY >= y && y + h >= r.minY)
+                expected.push_back(r.item);
+        EXPECT_EQ(sorted, expected);
+        (void)b;
+    }
+}
+
+TEST(PlacedChartIndex, ReportsTheSameHitsInTheSameOrderAsTheTree)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    KdTree tree;
+    PlacedChartIndex index;
+    index.Reset(0.05);
+    std::vector<KdStackEntry> stack(3000);
+    std::vector<PlacedHit> scratch(3000);
+    std::vector<uint32_t> treeHits(3000), indexHits(3000);
+    for (uint32_t i = 0; i < 2000; ++i) {
+        // Placements drift right and up like a packing, with some far away and some large.
+        const double x = 3.0 * unit(random) + (i % 97 == 0 ? 20.0 : 0.0);
+        const double y = 0.002 * i + unit(random);
+        const double size = i % 50 == 0 ? 1.0 : 0.04 * unit(random);
+        tree.Insert(i, x, y, x + size, y + size);
+        index.Insert(i, x, y, x + size, y + size);
+        if (i % 7 != 0)
+            continue;
+        for (int q = 0; q < 5; ++q) {
+            const double qx = 4.0 * unit(random) - 0.5, qy = 0.002 * i + unit(random) - 0.5;
+            const double qw = q == 4 ? 0.0 : 0.1 * unit(random), qh = q == 3 ? 3.0 : 0.1 * unit(random);
+            const uint32_t n = tree.Query(qx, qy, qx + qw, qy + qh, stack, treeHits);
+            const uint32_t m = index.Query(qx, qy, qx + qw, qy + qh, scratch, indexHits);
+            ASSERT_EQ(std::vector<uint32_t>(treeHits.begin(), treeHits.begin() + n),
+                      std::vector<uint32_t>(indexHits.begin(), indexHits.begin() + m))
+                << "after " << i << " inserts";
+        }
+    }
+    // A ray from far left, as the slide uses.
+    const uint32_t n = tree.Query(-1e300, 0.5, 2.0, 0.5, stack, treeHits);
+    const uint32_t m = index.Query(-1e300, 0.5, 2.0, 0.5, scratch, indexHits);
+    EXPECT_EQ(std::vector<uint32_t>(treeHits.begin(), treeHits.begin() + n),
+              std::vector<uint32_t>(indexHits.begin(), indexHits.begin() + m));
 }

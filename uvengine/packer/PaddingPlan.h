@@ -1,0 +1,49 @@
+#pragma once
+// Chooses the padding in packing space so that the gap between charts in the final layout is at least the
+// requested padding in pixels. Charts are padded on every side, so two charts end at least twice the
+// padding apart in packing space; the final layout scales that gap by the factor that takes the packing
+// space into the texture. Without a target density the layout is fitted into the unit square afterwards,
+// and that factor is known only once the charts are placed: a pass is checked and, if the gap came out
+// short, repeated with a padding predicted from how densely the pass packed.
+
+#include "packer/PackChart.h"
+
+#include "Unwrapper/PackParams.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace StrandelVectorPacker {
+
+class PaddingPlan {
+public:
+    // passScale: packing-space units per UV unit of the movable charts; baseCharts: their unpadded
+    // outlines in packing space.
+    PaddingPlan(const StrandelUnwrapper::PackParams& params, double passScale, const std::vector<PackChart>& baseCharts);
+
+    // Padding of the first pass. Throws std::runtime_error when no layout can keep the padding.
+    double First() const;
+    // True when the pass made with padding keeps the promise for its layout: layoutExtent is the extent of
+    // the placed (unpadded) charts, usedExtent that of their padded outlines. Otherwise next receives the
+    // padding of the next pass; after too many passes it throws std::runtime_error.
+    bool Accept(double padding, const Vec2& layoutExtent, const Vec2& usedExtent, double& next);
+    // Padding the layout needs, for a layout of the given (unpadded) extent.
+    double Required(const Vec2& layoutExtent) const;
+
+    static constexpr int maxPasses = 5;
+
+private:
+    double Predict(double packingDensity, double margin, bool& feasible) const;
+
+    double fraction = 0.0;        // requested padding / max(width, height)
+    double aspect = 1.0;          // width / height
+    bool fitsToSquare = true;     // the layout is scaled into the unit square afterwards
+    double fixedPadding = 0.0;    // the padding when it does not depend on the layout
+    double chartArea = 0.0;       // sum of the charts' outline areas in packing space
+    double chartPerimeter = 0.0;  // sum of their outline lengths
+    double chartCount = 0.0;
+    double firstPadding = 0.0;
+    int passes = 0;
+};
+
+} // namespace StrandelVectorPacker
