@@ -22,6 +22,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,7 @@ double CpuSeconds()
 
 // Packs like the per-object pipeline; returns the wall time in seconds (cpu receives the processor time).
 double Pack(const uvtest::TriangleCharts& input, const Setting& s, uint32_t workers, std::vector<Vec2>& packed,
-            double& cpu)
+            double& cpu, int& passes)
 {
     packed.resize(input.u.size());
     for (size_t i = 0; i < packed.size(); ++i)
@@ -75,7 +76,10 @@ double Pack(const uvtest::TriangleCharts& input, const Setting& s, uint32_t work
     state.workerCount = workers;
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    PackChartsThreaded(state, packed, input.triangles, input.adjacency, Params(s), {});
+    StrandelUnwrapper::PackParams params = Params(s);
+    passes = 0;
+    params.status = [&](int32_t, const std::string& text) { passes += text.rfind("Packing ", 0) == 0 ? 1 : 0; };
+    PackChartsThreaded(state, packed, input.triangles, input.adjacency, params, {});
     cpu = CpuSeconds() - cpuStart;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -87,8 +91,9 @@ void RunCase(const Case& c)
     std::vector<Vec2> packed;
     double cpuOne = 0.0;
     double cpuAll = 0.0;
-    const double oneWorker = c.timeOneWorker ? Pack(input, c.setting, 1, packed, cpuOne) : 0.0;
-    const double allWorkers = Pack(input, c.setting, all, packed, cpuAll);
+    int passes = 0;
+    const double oneWorker = c.timeOneWorker ? Pack(input, c.setting, 1, packed, cpuOne, passes) : 0.0;
+    const double allWorkers = Pack(input, c.setting, all, packed, cpuAll, passes);
 
     StrandelUnwrapper::UnwrapperMesh mesh;
     mesh.uvVertices.resize(packed.size());
@@ -112,10 +117,10 @@ void RunCase(const Case& c)
     promise.rasterCoverage = true;
     const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(layout, promise);
 
-    std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %s\n", c.name.c_str(),
+    std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %6d %s\n", c.name.c_str(),
                 c.setting.name, report.charts, report.triangles, report.coverage, report.rasterCoverage,
                 report.minGapPixels, report.overlappingChartPairs, oneWorker, allWorkers,
-                oneWorker > 0.0 ? oneWorker / allWorkers : 0.0, cpuOne, cpuAll, report.Ok() ? "ok" : "PROMISE BROKEN");
+                oneWorker > 0.0 ? oneWorker / allWorkers : 0.0, cpuOne, cpuAll, passes, report.Ok() ? "ok" : "PROMISE BROKEN");
     std::fflush(stdout);
 }
 
@@ -137,6 +142,7 @@ int main(int argc, char** argv)
     const Setting efficient8{"1024 8px 90deg efficient", 1024, 8.0, 1, true};
     const Setting quality4{"2048 4px 90deg quality", 2048, 4.0, 1, false};
     const Setting turn45{"4096 16px 45deg efficient", 4096, 16.0, 2, true};
+    const Setting large4{"4096 4px 90deg efficient", 4096, 4.0, 1, true};
 
     auto tenThousand = [] {
         uvtest::ChartRecipe recipe = uvtest::ManySmallCharts(10000);
@@ -154,20 +160,22 @@ int main(int argc, char** argv)
     auto holes = [] { return uvtest::GenerateCharts(uvtest::ChartsWithHoles(500), 4); };
 
     std::vector<Case> cases = {
-        {"10k charts ~100k triangles", tenThousand, efficient8, true},
+        {"10k charts ~100k triangles", tenThousand, large4, true},
+        {"10k charts ~100k triangles", tenThousand, efficient8, !quick},
         {"10k charts ~100k triangles", tenThousand, quality4, !quick},
         {"1 chart ~1M triangles", millionTriangles, efficient8, true},
         {"1000 mixed charts", mixed, turn45, true},
         {"500 charts with holes", holes, efficient8, true},
     };
-    std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s\n", "input", "setting", "charts",
+    std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s\n", "input", "setting", "charts",
                 "triangles", "coverage", "raster", "gap px", "overl", "1 thr s", "all thr s", "speedup", "1 cpu s",
-                "all cpu s");
+                "all cpu s", "passes");
     for (const Case& c : cases) {
         if (!only.empty() && c.name.find(only) == std::string::npos)
             continue;
         Case run = c;
         run.timeOneWorker = run.timeOneWorker && single;
+        std::fflush(stdout);
         const pid_t child = fork();
         if (child == 0) {
             RunCase(run);

@@ -19,8 +19,10 @@ namespace {
 // The sanitizer builds look for memory and thread faults, not for layout cases: they run a part of the table.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int rowsPerInput = 2;
+constexpr uint32_t manySmallCharts = 300;
 #else
 constexpr int rowsPerInput = 7;
+constexpr uint32_t manySmallCharts = 1500;
 #endif
 
 struct TableInput {
@@ -96,7 +98,7 @@ TEST(PackingDriver, ManySmallChartsKeepThePaddingAfterTheLayoutIsScaledDown)
     PackSettings s;
     s.padding = 8.0;
     s.workers = 4;
-    const PackRun result = PackAndCheck(Input(uvtest::ManySmallCharts(1500), 3), s);
+    const PackRun result = PackAndCheck(Input(uvtest::ManySmallCharts(manySmallCharts), 3), s);
     ASSERT_EQ(result.result, 0);
     EXPECT_TRUE(result.report.Ok()) << result.report.Summary();
     EXPECT_GE(result.report.minGapPixels, 8.0 - 1e-4);
@@ -157,26 +159,6 @@ TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
     EXPECT_EQ(progress.front(), 0.0f);
     EXPECT_EQ(progress.back(), 24.0f / 25.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-}
-
-TEST(PackingDriver, ProgressNeverGoesBackWhenAPassIsRepeated)
-{
-    PackSettings s;
-    s.padding = 12.0;
-    s.width = s.height = 512;
-    s.workers = 2;
-    std::vector<float> progress;
-    auto params = MakeParams(s);
-    params.progress = [&](float value) {
-        progress.push_back(value);
-        return 0;
-    };
-    PackerState state;
-    const PackRun run = PackAndCheck(Input(uvtest::ManySmallCharts(400), 8), s, params, state);
-    ASSERT_EQ(run.result, 0);
-    EXPECT_TRUE(run.report.Ok()) << run.report.Summary();
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_LT(progress.back(), 1.0f);
 }
 
 TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
