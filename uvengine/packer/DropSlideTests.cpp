@@ -155,17 +155,17 @@ bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate,
             distance = SegmentClearance<Up>(scratch.tolerance, c0, c1, p.start, p.end);
             if (!(distance > 0.0))
                 continue;
-            // Jump over the filled part of the placed chart above the crossing in one step.
+            // Jump over the filled part of the placed chart above the crossing in one step, and a tolerance
+            // past its boundary: landing exactly on it could leave two edges lying on one line, which the
+            // crossing test (rightly) does not count.
             double exit;
-            const double e = RayLeavesPlacedChart<Up>(scratch, placed, crossing, exit) ? exit : 0.0;
+            const double e = RayLeavesPlacedChart<Up>(scratch, placed, crossing, exit) ? exit + scratch.tolerance : 0.0;
             distance = std::max(e, distance);
             return true;
         }
     }
     return false;
 }
-
-bool Enclosed(PackWorkerScratch& scratch, const ChartOrientation& candidate);
 
 } // namespace
 
@@ -311,9 +311,9 @@ void CompactLeft(PackWorkerScratch& scratch, const ChartOrientation& candidate)
             return;
         }
     }
-    // The slide only looks for crossing segments: a small chart that the candidate jumped over could now lie
-    // wholly inside it. Keep the position found by the drop then.
-    if (Enclosed(scratch, candidate)) {
+    // The slide only looks for crossing segments: a chart (or a hole's edge) that the candidate jumped over
+    // could now lie wholly inside it. Keep the position found by the drop then.
+    if (NestingLift(scratch, candidate) < DBL_MAX) {
         scratch.x = saved.x;
         scratch.y = saved.y;
     }
@@ -359,33 +359,41 @@ double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation
     return count % 2 == 1 ? nearest : DBL_MAX;
 }
 
-namespace {
+template <typename Visit>
+void ForEachLoopStart(const std::vector<OutlineSegment>& outline, Visit visit)
+{
+    for (size_t i = 0; i < outline.size();) {
+        visit(outline[i].start);
+        if (outline[i].loopLength == 0)
+            break;
+        i += outline[i].loopLength;
+    }
+}
 
-// True when a placed chart lies in the candidate's filled area or the candidate in a placed chart's, with
-// no segments crossing.
-bool Enclosed(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate)
 {
     const std::vector<PackChart>& charts = *scratch.charts;
     const Vec2 at{scratch.x, scratch.y};
     const Vec2 top = at + candidate.boundsSize;
     const uint32_t n = scratch.placedIndex->Query(at.x, at.y, top.x, top.y, scratch.chartStack, scratch.hits);
+    // Without crossings, two outlines overlap exactly when a whole loop of one lies in the other's filled
+    // area; one point of each loop decides for the loop.
     for (uint32_t i = 0; i < n; ++i) {
         const PackChart& c = charts[scratch.hits[i]];
-        if (c.outline.empty())
-            continue;
-        const Vec2 cTop = c.position + c.boundsSize;
-        if (c.position.x >= at.x && c.position.y >= at.y && cTop.x <= top.x && cTop.y <= top.y &&
-            DistanceToEncloseBelow(scratch, candidate, c.outline[0].start) < DBL_MAX)
-            return true;
+        double lift = DBL_MAX;
+        ForEachLoopStart(c.outline, [&](const Vec2& p) {
+            if (lift == DBL_MAX && p.x >= at.x && p.x <= top.x && p.y >= at.y && p.y <= top.y)
+                lift = DistanceToEncloseBelow(scratch, candidate, p);
+        });
+        if (lift == DBL_MAX)
+            ForEachLoopStart(candidate.outline, [&](const Vec2& p) {
+                if (lift == DBL_MAX)
+                    lift = DistanceOutOfPlacedChart(scratch, p + at, c);
+            });
+        if (lift < DBL_MAX)
+            return lift + scratch.tolerance;
     }
-    const Vec2 probe = candidate.bottomPoint + at;
-    const uint32_t m = scratch.placedIndex->Query(probe.x, probe.y, probe.x, probe.y, scratch.chartStack, scratch.hits);
-    for (uint32_t i = 0; i < m; ++i)
-        if (DistanceOutOfPlacedChart(scratch, probe, charts[scratch.hits[i]]) < DBL_MAX)
-            return true;
-    return false;
+    return DBL_MAX;
 }
-
-} // namespace
 
 } // namespace StrandelVectorPacker

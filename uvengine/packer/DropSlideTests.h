@@ -33,5 +33,9 @@ double DistanceOutOfPlacedChart(PackWorkerScratch& scratch, const Vec2& a, const
 // Upward move that brings the candidate's boundary to b when b lies in the candidate's filled area, else
 // DBL_MAX.
 double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation& candidate, const Vec2& b);
+// With no outline crossing, the candidate still overlaps a placed chart when a loop of one lies in the other's
+// filled area (a chart swallowed whole, a candidate inside a chart, a hole's edge under the candidate).
+// Returns the lift past the boundary that separates them (plus the tolerance), DBL_MAX when none does.
+double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate);
 
 } // namespace StrandelVectorPacker

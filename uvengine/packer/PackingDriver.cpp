@@ -22,7 +22,7 @@ namespace StrandelVectorPacker {
 namespace {
 
 // Most candidate x positions one chart's search tries per orientation (over all workers).
-constexpr double maxScanPositions = 256.0;
+constexpr double maxScanPositions = 512.0;
 
 // One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
 // both directions (job ready, job done).

@@ -1,6 +1,7 @@
 #include "packer/PaddingPlan.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -8,9 +9,7 @@ namespace StrandelVectorPacker {
 
 namespace {
 
-// A packing this sparse (charts' padded area over the layout's area) is the worst the first estimate
-// assumes, so that one pass usually suffices; the densest any packing reaches bounds what is possible.
-constexpr double pessimisticDensity = 0.5;
+// The densest any packing of padded charts reaches (their padded area over the layout's area).
 constexpr double densestPacking = 1.0;
 
 const char* const paddingTooLarge =
@@ -48,15 +47,95 @@ PaddingPlan::PaddingPlan(const StrandelUnwrapper::PackParams& params, double pas
             chartPerimeter += length(s.end - s.start);
         }
         chartArea += std::abs(area) * 0.5;
+        Vec2 minimum{DBL_MAX, DBL_MAX}, maximum{-DBL_MAX, -DBL_MAX};
+        for (const OutlineSegment& s : chart.outline) {
+            minimum = componentMin(minimum, componentMin(s.start, s.end));
+            maximum = componentMax(maximum, componentMax(s.start, s.end));
+        }
+        for (const Vec2& p : chart.points) {
+            minimum = componentMin(minimum, p);
+            maximum = componentMax(maximum, p);
+        }
+        if (minimum.x <= maximum.x)
+            boxes.push_back(maximum - minimum);
     }
-    if (fitsToSquare && fraction > 0.0) {
-        // The most pessimistic packing density under which the padding can be kept at all.
-        bool feasible = false;
-        for (double density = pessimisticDensity; !feasible && density <= densestPacking + 1e-9; density += 0.1)
-            firstPadding = Predict(density, 0.03, feasible);
-        if (!feasible)
-            firstPadding = -1.0;
+    if (fitsToSquare && fraction > 0.0)
+        firstPadding = ShelfPadding(params.rotationSteps > 0 || params.preRotate);
+}
+
+double PaddingPlan::ShelfPadding(bool turnBoxes)
+{
+    // The charts' boxes, laid flat when charts may turn, tallest first.
+    for (Vec2& box : boxes)
+        if (turnBoxes && box.y > box.x)
+            std::swap(box.x, box.y);
+    std::sort(boxes.begin(), boxes.end(), [](const Vec2& a, const Vec2& b) { return a.y > b.y; });
+    if (boxes.empty())
+        return 0.0;
+    const double shrink = 1.0 - fraction;
+    if (!(shrink > 0.0))
+        return -1.0;
+    const double r = fraction / (2.0 * shrink) * 1.01;
+    double padding = r * std::sqrt(Stretch(aspect) * chartArea);
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const double next = r * ShelfExtent(padding);
+        if (!std::isfinite(next) || next > 1e6 * (1.0 + padding))
+            break;
+        if (std::abs(next - padding) <= 1e-4 * padding) {
+            // Packing the charts' boxes on shelves is seldom denser than the packer: its extent is a safe guess.
+            return std::max(next, padding);
+        }
+        padding = next;
     }
+    // No fixed point: shelves cannot keep the padding; the density model decides whether anything can.
+    bool feasible = false;
+    const double predicted = Predict(densestPacking, 0.03, feasible);
+    return feasible ? predicted : -1.0;
+}
+
+// Fitted extent, without the outer padding, of the padded boxes packed on shelves (next fit, tallest first)
+// at the strip width that makes it smallest.
+double PaddingPlan::ShelfExtent(double padding) const
+{
+    double widest = 0.0;
+    double total = 0.0;
+    for (const Vec2& box : boxes) {
+        widest = std::max(widest, box.x + 2.0 * padding);
+        total += box.x + 2.0 * padding;
+    }
+    auto extentAt = [&](double width) {
+        double x = 0.0, y = 0.0, shelf = 0.0, used = 0.0;
+        for (const Vec2& box : boxes) {
+            const double w = box.x + 2.0 * padding;
+            if (x > 0.0 && x + w > width) {
+                y += shelf;
+                x = 0.0;
+                shelf = 0.0;
+            }
+            if (x == 0.0)
+                shelf = box.y + 2.0 * padding;
+            x += w;
+            used = std::max(used, x);
+        }
+        return FittedExtent({used - 2.0 * padding, y + shelf - 2.0 * padding}, aspect);
+    };
+    // Coarse scan of strip widths on a log scale, then a finer one around the best.
+    const double low = std::log(widest), high = std::log(std::max(total, widest));
+    double bestWidth = widest, best = extentAt(widest);
+    for (int i = 1; i <= 32; ++i) {
+        const double width = std::exp(low + (high - low) * i / 32.0);
+        const double e = extentAt(width);
+        if (e < best) {
+            best = e;
+            bestWidth = width;
+        }
+    }
+    const double spread = (high - low) / 32.0;
+    for (int i = -16; i <= 16; ++i) {
+        const double width = std::max(widest, bestWidth * std::exp(spread * i / 16.0));
+        best = std::min(best, extentAt(width));
+    }
+    return best;
 }
 
 double PaddingPlan::Required(const Vec2& layoutExtent) const

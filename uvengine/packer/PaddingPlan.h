@@ -3,8 +3,10 @@
 // requested padding in pixels. Charts are padded on every side, so two charts end at least twice the
 // padding apart in packing space; the final layout scales that gap by the factor that takes the packing
 // space into the texture. Without a target density the layout is fitted into the unit square afterwards,
-// and that factor is known only once the charts are placed: a pass is checked and, if the gap came out
-// short, repeated with a padding predicted from how densely the pass packed.
+// and that factor is known only once the charts are placed: the first pass takes the padding that keeps the
+// promise for the charts' boxes packed on shelves (a quick, seldom denser stand-in for the packer); a pass
+// is then checked and, if the gap came out short, repeated with a padding predicted from how densely it
+// packed.
 
 #include "packer/PackChart.h"
 
@@ -34,6 +36,8 @@ public:
 
 private:
     double Predict(double packingDensity, double margin, bool& feasible) const;
+    double ShelfPadding(bool turnBoxes);
+    double ShelfExtent(double padding) const;
 
     double fraction = 0.0;        // requested padding / max(width, height)
     double aspect = 1.0;          // width / height
@@ -42,6 +46,7 @@ private:
     double chartArea = 0.0;       // sum of the charts' outline areas in packing space
     double chartPerimeter = 0.0;  // sum of their outline lengths
     double chartCount = 0.0;
+    std::vector<Vec2> boxes;      // the charts' bounding boxes in packing space
     double firstPadding = 0.0;
     int passes = 0;
 };

@@ -42,27 +42,7 @@ double AnchorInsidePlacedChart(PackWorkerScratch& scratch, const ChartOrientatio
     for (uint32_t i = 0; i < n; ++i) {
         const double d = DistanceOutOfPlacedChart(scratch, a, (*scratch.charts)[scratch.hits[i]]);
         if (d < DBL_MAX)
-            return d;
-    }
-    return DBL_MAX;
-}
-
-// Lift that stops the candidate from wholly enclosing a placed chart (again with no segments crossing);
-// DBL_MAX when it encloses none.
-double PlacedChartInsideCandidate(PackWorkerScratch& scratch, const ChartOrientation& candidate)
-{
-    const std::vector<PackChart>& charts = *scratch.charts;
-    const Vec2 at{scratch.x, scratch.y};
-    const Vec2 top = at + candidate.boundsSize;
-    const uint32_t n = scratch.placedIndex->Query(at.x, at.y, top.x, top.y, scratch.chartStack, scratch.hits);
-    for (uint32_t i = 0; i < n; ++i) {
-        const PackChart& c = charts[scratch.hits[i]];
-        const Vec2 cTop = c.position + c.boundsSize;
-        if (c.outline.empty() || c.position.x < at.x || c.position.y < at.y || cTop.x > top.x || cTop.y > top.y)
-            continue;
-        const double d = DistanceToEncloseBelow(scratch, candidate, c.outline[0].start);
-        if (d < DBL_MAX)
-            return d;
+            return d + scratch.tolerance; // past the boundary, not onto it
     }
     return DBL_MAX;
 }
@@ -80,7 +60,7 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
         scratch.lastHit = noChart;
         double lift = AnchorInsidePlacedChart(scratch, candidate);
         if (lift == DBL_MAX)
-            lift = PlacedChartInsideCandidate(scratch, candidate);
+            lift = NestingLift(scratch, candidate);
         if (lift == DBL_MAX)
             return;
         scratch.y += lift;

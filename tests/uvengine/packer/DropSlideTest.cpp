@@ -128,8 +128,8 @@ TEST(DropSlide, ACrossingUnderAFilledPartJumpsToTheBoundaryAbove)
     layout.scratch.y = 0.5;
     double distance = 0.0;
     ASSERT_TRUE(ChartOverlapUp(layout.scratch, layout.Candidate(), layout.charts[0], distance));
-    // The bar's top edge crosses the column at height 0.7: that crossing goes straight to the top at 3.
-    EXPECT_NEAR(distance, 2.3, 1e-9);
+    // The bar's top edge crosses the column at height 0.7: that crossing goes straight past the top at 3.
+    EXPECT_NEAR(distance, 2.3 + tolerance, 1e-9);
     const double top = layout.charts[0].position.y + layout.charts[0].boundsSize.y;
     const double y = layout.DropFrom(0.0, 0.5);
     EXPECT_GE(y, top);
@@ -146,6 +146,12 @@ TEST(DropSlide, AChartFitsInAHoleButNeverEnclosesOrSitsInsideAnother)
     Layout enclosing;
     enclosing.Place({{Rectangle(0.2, 0.2), {1, 1}}}, Rectangle(3, 3));
     EXPECT_GE(enclosing.DropFrom(0.0, 0.0), 1.2) << "a big chart may not swallow a small one";
+
+    // A square a little wider than the hole, its lower edge on the hole's lower edge: no two edges cross,
+    // yet it covers the ring around the hole. The hole's loop lying under the candidate gives it away.
+    Layout covering;
+    covering.Place({{Ring(3, 1), {0, 0}}}, Rectangle(1.2, 1.2));
+    EXPECT_GE(covering.DropFrom(0.9, 1.0 - 1e-12), 3.0);
 }
 
 TEST(DropSlide, CompactLeftStopsAtTheToleranceOrBeforeTheNextChart)

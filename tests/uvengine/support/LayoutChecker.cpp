@@ -578,9 +578,15 @@ PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPr
         });
     }
     report.overlappingChartPairs = overlapping.size();
+    if (!overlapping.empty()) {
+        const uint64_t pair = *std::min_element(overlapping.begin(), overlapping.end());
+        report.firstOverlap = {static_cast<uint32_t>(pair >> 32), static_cast<uint32_t>(pair & 0xFFFFFFFFu)};
+    }
     report.minGapPixels = minGap;
     if (!overlapping.empty())
-        report.problems.push_back(std::to_string(overlapping.size()) + " pairs of charts overlap");
+        report.problems.push_back(std::to_string(overlapping.size()) + " pairs of charts overlap, for example " +
+                                  std::to_string(report.firstOverlap[0]) + " and " +
+                                  std::to_string(report.firstOverlap[1]));
     const double gapTolerance = 1e-4;
     if (layout.chartCount > 1 && minGap < promise.paddingPixels - gapTolerance)
         report.problems.push_back("charts are only " + std::to_string(minGap) + " px apart, padding is " +

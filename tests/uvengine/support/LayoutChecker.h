@@ -75,6 +75,7 @@ struct PackedLayoutReport {
     double rasterCoverage = 0.0;       // covered texels / all texels (when asked for)
     double minGapPixels = 0.0;         // smallest distance between two charts (capped at the search radius)
     size_t overlappingChartPairs = 0;
+    std::array<uint32_t, 2> firstOverlap{0, 0}; // one overlapping pair, for diagnostics
     double commonScale = 0.0;          // pixels per reference UV unit
 
     bool Ok() const { return problems.empty(); }
