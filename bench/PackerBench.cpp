@@ -146,8 +146,9 @@ int main(int argc, char** argv)
 
     auto tenThousand = [] {
         uvtest::ChartRecipe recipe = uvtest::ManySmallCharts(10000);
-        recipe.kinds = {uvtest::ChartKind::Square, uvtest::ChartKind::Fan, uvtest::ChartKind::LShape,
-                        uvtest::ChartKind::UShape};
+        // About ten triangles per chart on average.
+        recipe.kinds = {uvtest::ChartKind::Fan, uvtest::ChartKind::LShape, uvtest::ChartKind::UShape,
+                        uvtest::ChartKind::Fan, uvtest::ChartKind::LShape};
         recipe.cellsPerSide = 1;
         return uvtest::GenerateCharts(recipe, 1);
     };

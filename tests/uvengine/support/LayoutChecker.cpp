@@ -598,4 +598,36 @@ PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPr
     return report;
 }
 
+std::vector<std::array<LayoutPoint, 3>> ReferenceCorners(const double* uvVertices, const uint32_t* uvIndices,
+                                                         const std::vector<uint32_t>& polygonDegrees)
+{
+    std::vector<std::array<LayoutPoint, 3>> corners;
+    auto at = [&](size_t corner) {
+        const uint32_t v = uvIndices[corner];
+        return LayoutPoint{uvVertices[3 * size_t(v)], uvVertices[3 * size_t(v) + 1]};
+    };
+    size_t corner = 0;
+    for (uint32_t degree : polygonDegrees) {
+        for (uint32_t k = 1; k + 1 < degree; ++k)
+            corners.push_back({at(corner), at(corner + k), at(corner + k + 1)});
+        corner += degree;
+    }
+    return corners;
+}
+
+ResultLayout MergeLayouts(const std::vector<ResultLayout>& layouts)
+{
+    ResultLayout merged;
+    for (const ResultLayout& layout : layouts) {
+        const uint32_t base = static_cast<uint32_t>(merged.uvs.size());
+        merged.uvs.insert(merged.uvs.end(), layout.uvs.begin(), layout.uvs.end());
+        for (const auto& t : layout.triangles)
+            merged.triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+        for (uint32_t chart : layout.triangleChart)
+            merged.triangleChart.push_back(chart + merged.chartCount);
+        merged.chartCount += layout.chartCount;
+    }
+    return merged;
+}
+
 } // namespace uvtest

@@ -85,4 +85,11 @@ struct PackedLayoutReport {
 // Checks every promise on a layout. Cost: grids over boundary segments and triangles, near-linear.
 PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPromise& promise);
 
+// The input UVs of the triangles that LayoutFromResults makes (same fan order), for the rigid-motion test.
+std::vector<std::array<LayoutPoint, 3>> ReferenceCorners(const double* uvVertices, const uint32_t* uvIndices,
+                                                         const std::vector<uint32_t>& polygonDegrees);
+
+// One layout of several objects packed into one UV space; charts keep apart per object.
+ResultLayout MergeLayouts(const std::vector<ResultLayout>& layouts);
+
 } // namespace uvtest
