@@ -167,6 +167,34 @@ bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate,
     return false;
 }
 
+// The first placed chart the candidate crosses, tested against the chart that blocked the last step first
+// (when it still reaches past the candidate); distance is the move that clears it.
+template <bool Up>
+bool CollidesMoving(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
+{
+    distance = 0.0;
+    const std::vector<PackChart>& charts = *scratch.charts;
+    const Vec2 at{scratch.x, scratch.y};
+    if (scratch.lastHit != noChart) {
+        const PackChart& c = charts[scratch.lastHit];
+        if (Along<Up>(c.position) + Along<Up>(c.boundsSize) > Along<Up>(at) &&
+            ChartOverlap<Up>(scratch, candidate, c, distance))
+            return true;
+    }
+    const uint32_t n = scratch.placedIndex->Query(at.x, at.y, at.x + candidate.boundsSize.x,
+                                                  at.y + candidate.boundsSize.y, scratch.chartStack, scratch.hits);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t c = scratch.hits[i];
+        if (c == scratch.lastHit)
+            continue;
+        if (ChartOverlap<Up>(scratch, candidate, charts[c], distance)) {
+            scratch.lastHit = c;
+            return true;
+        }
+    }
+    return distance > 0.0;
+}
+
 } // namespace
 
 void PackWorkerScratch::Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
@@ -215,27 +243,14 @@ double SegmentClearanceRight(const PackWorkerScratch& scratch, const Vec2& c0, c
     return SegmentClearance<false>(scratch.tolerance, c0, c1, p0, p1);
 }
 
+bool CollidesMovingUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
+{
+    return CollidesMoving<true>(scratch, candidate, distance);
+}
+
 bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
 {
-    distance = 0.0;
-    const std::vector<PackChart>& charts = *scratch.charts;
-    if (scratch.lastHit != noChart) {
-        const PackChart& c = charts[scratch.lastHit];
-        if (c.position.x + c.boundsSize.x > scratch.x && ChartOverlapRight(scratch, candidate, c, distance))
-            return true;
-    }
-    const uint32_t n = scratch.placedIndex->Query(scratch.x, scratch.y, scratch.x + candidate.boundsSize.x,
-                                                  scratch.y + candidate.boundsSize.y, scratch.chartStack, scratch.hits);
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t c = scratch.hits[i];
-        if (c == scratch.lastHit)
-            continue;
-        if (ChartOverlapRight(scratch, candidate, charts[c], distance)) {
-            scratch.lastHit = c;
-            return true;
-        }
-    }
-    return distance > 0.0;
+    return CollidesMoving<false>(scratch, candidate, distance);
 }
 
 double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)

@@ -19,7 +19,9 @@ double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, cons
                           const Vec2& p1);
 double SegmentClearanceRight(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
                              const Vec2& p1);
-// True when the candidate crosses a placed chart; distance is how far to move it right.
+// True when the candidate at (x, y) crosses a placed chart; distance is how far to move it up (right) to
+// clear the first such chart, the one that blocked the last step being tested first.
+bool CollidesMovingUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
 bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
 
 // Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none.

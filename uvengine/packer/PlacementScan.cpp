@@ -8,30 +8,6 @@ namespace StrandelVectorPacker {
 
 namespace {
 
-// The first placed chart that the candidate crosses, tested against the last blocker first; dy is the lift.
-bool Blocked(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& dy)
-{
-    const std::vector<PackChart>& charts = *scratch.charts;
-    dy = 0.0;
-    if (scratch.lastHit != noChart) {
-        const PackChart& c = charts[scratch.lastHit];
-        if (c.position.y + c.boundsSize.y > scratch.y && ChartOverlapUp(scratch, candidate, c, dy))
-            return true;
-    }
-    const uint32_t n = scratch.placedIndex->Query(scratch.x, scratch.y, scratch.x + candidate.boundsSize.x,
-                                                  scratch.y + candidate.boundsSize.y, scratch.chartStack, scratch.hits);
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t c = scratch.hits[i];
-        if (c == scratch.lastHit)
-            continue;
-        if (ChartOverlapUp(scratch, candidate, charts[c], dy)) {
-            scratch.lastHit = c;
-            return true;
-        }
-    }
-    return dy > 0.0;
-}
-
 // Lift that takes the candidate's anchor out of the filled area of a placed chart (the candidate would lie
 // inside it with no segments crossing); DBL_MAX when the anchor is free.
 double AnchorInsidePlacedChart(PackWorkerScratch& scratch, const ChartOrientation& candidate)
@@ -53,7 +29,7 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
 {
     for (;;) {
         double dy;
-        if (Blocked(scratch, candidate, dy) && dy > 0.0) {
+        if (CollidesMovingUp(scratch, candidate, dy) && dy > 0.0) {
             scratch.y += dy;
             continue;
         }

@@ -1,5 +1,6 @@
 // The drop and slide geometry of the placement search, on small hand-made layouts.
 
+#include "ShapeFixture.h"
 #include "packer/ChartOrientations.h"
 #include "packer/DropSlideTests.h"
 #include "packer/OrientationReduction.h"
@@ -11,22 +12,11 @@
 #include <random>
 
 using namespace StrandelVectorPacker;
+using StrandelVectorPacker::testing::Loop;
 
 namespace {
 
 constexpr double tolerance = 1e-8;
-
-std::vector<OutlineSegment> Loop(const std::vector<Vec2>& corners, uint8_t outer)
-{
-    std::vector<OutlineSegment> loop(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i) {
-        loop[i].start = corners[i];
-        loop[i].end = corners[(i + 1) % corners.size()];
-        loop[i].isOuter = outer;
-    }
-    loop[0].loopLength = static_cast<uint32_t>(corners.size());
-    return loop;
-}
 
 // A chart with the given outline (already counter-clockwise outer, clockwise holes) and one orientation.
 PackChart ChartWithOutline(std::vector<OutlineSegment> outline, std::vector<uint32_t> loopStarts, Vec2 sample)

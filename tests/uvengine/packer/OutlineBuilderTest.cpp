@@ -11,6 +11,7 @@
 
 using namespace StrandelVectorPacker;
 using StrandelVectorPacker::testing::MakeShape;
+using StrandelVectorPacker::testing::SignedArea;
 
 namespace {
 
@@ -25,14 +26,6 @@ Outline Build(ChartShape shape)
     Outline outline;
     outline.segments = BuildChartOutline(builder, shape, outline.loopStarts);
     return outline;
-}
-
-double SignedArea(const std::vector<OutlineSegment>& segments, size_t begin, size_t end)
-{
-    double area = 0.0;
-    for (size_t i = begin; i < end; ++i)
-        area += cross(segments[i].start, segments[i].end);
-    return 0.5 * area;
 }
 
 void ExpectClosedLoops(const Outline& outline)

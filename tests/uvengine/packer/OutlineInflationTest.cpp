@@ -1,5 +1,6 @@
 // Growing chart outlines by the padding.
 
+#include "ShapeFixture.h"
 #include "packer/OutlineInflation.h"
 
 #include <gtest/gtest.h>
@@ -7,28 +8,10 @@
 #include <cmath>
 
 using namespace StrandelVectorPacker;
+using StrandelVectorPacker::testing::Loop;
+using StrandelVectorPacker::testing::SignedArea;
 
 namespace {
-
-std::vector<OutlineSegment> Loop(const std::vector<Vec2>& corners)
-{
-    std::vector<OutlineSegment> loop(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i) {
-        loop[i].start = corners[i];
-        loop[i].end = corners[(i + 1) % corners.size()];
-        loop[i].isOuter = 1;
-    }
-    loop[0].loopLength = static_cast<uint32_t>(corners.size());
-    return loop;
-}
-
-double SignedArea(const std::vector<OutlineSegment>& segments, size_t begin, size_t end)
-{
-    double area = 0.0;
-    for (size_t i = begin; i < end; ++i)
-        area += cross(segments[i].start, segments[i].end);
-    return 0.5 * area;
-}
 
 void ExpectNear(const Vec2& a, const Vec2& b, double tolerance)
 {

@@ -1,5 +1,6 @@
 // The padding in packing space that keeps the requested pixels between charts in the final layout.
 
+#include "ShapeFixture.h"
 #include "packer/PaddingPlan.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,8 @@ namespace {
 std::vector<PackChart> UnitSquares(int count, double side)
 {
     std::vector<PackChart> charts(count);
-    for (PackChart& chart : charts) {
-        const Vec2 corners[4] = {{side, side}, {0, side}, {0, 0}, {side, 0}};
-        for (int i = 0; i < 4; ++i) {
-            OutlineSegment s;
-            s.start = corners[i];
-            s.end = corners[(i + 1) % 4];
-            chart.outline.push_back(s);
-        }
-    }
+    for (PackChart& chart : charts)
+        chart.outline = StrandelVectorPacker::testing::Loop({{side, side}, {0, side}, {0, 0}, {side, 0}});
     return charts;
 }
 

@@ -1,15 +1,38 @@
 #pragma once
-// Builds a chart shape (points, triangles, distinct edges, start point, raster) from a small triangle list,
-// the way a packing pass does for one chart.
+// Small outlines and chart shapes for the packer's tests: a closed loop of segments from its corners, the
+// signed area of a loop, and a chart shape (points, triangles, distinct edges, start point, raster) built
+// from a small triangle list the way a packing pass builds it for one chart.
 
 #include "packer/ChartRaster.h"
 #include "packer/ChartShape.h"
+#include "packer/PackChart.h"
 
 #include <algorithm>
 #include <set>
 #include <vector>
 
 namespace StrandelVectorPacker::testing {
+
+inline std::vector<OutlineSegment> Loop(const std::vector<Vec2>& corners, uint8_t outer = 1)
+{
+    std::vector<OutlineSegment> loop(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        loop[i].start = corners[i];
+        loop[i].end = corners[(i + 1) % corners.size()];
+        loop[i].isOuter = outer;
+    }
+    loop[0].loopLength = static_cast<uint32_t>(corners.size());
+    return loop;
+}
+
+// Positive for counter-clockwise loops.
+inline double SignedArea(const std::vector<OutlineSegment>& segments, size_t begin, size_t end)
+{
+    double area = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        area += cross(segments[i].start, segments[i].end);
+    return 0.5 * area;
+}
 
 inline ChartShape MakeShape(const std::vector<Vec2>& points, const std::vector<uint32_t>& triangles)
 {
