@@ -115,6 +115,7 @@ void RunCase(const Case& c)
     promise.width = promise.height = c.setting.size;
     promise.paddingPixels = c.setting.padding;
     promise.rasterCoverage = true;
+    promise.gapSearchPixels = 32.0;
     const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(layout, promise);
 
     std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %6d %s\n", c.name.c_str(),

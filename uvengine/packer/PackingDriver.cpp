@@ -255,6 +255,30 @@ Vec2 LayoutExtent(const PackerState& state, const std::vector<Vec2>& uvPoints, c
     return minimum.x <= maximum.x ? maximum - minimum : Vec2{0.0, 0.0};
 }
 
+// A finished pass set aside while a tighter one is tried: what the write-back needs of it.
+struct KeptPass {
+    std::vector<PackChart> charts;
+    std::vector<uint32_t> pointCharts;
+    Vec2 usedExtent;
+    double fitted = 0.0;
+
+    void Keep(const PackerState& state, double fittedExtent)
+    {
+        charts = state.charts;
+        for (PackChart& chart : charts)
+            chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
+        pointCharts = state.pointCharts;
+        usedExtent = state.usedExtent;
+        fitted = fittedExtent;
+    }
+    void RestoreInto(PackerState& state)
+    {
+        state.charts = std::move(charts);
+        state.pointCharts = std::move(pointCharts);
+        state.usedExtent = usedExtent;
+    }
+};
+
 // Charts (by number - 1) that hold a locked triangle; a triangle is locked when its first corner is listed.
 std::vector<uint8_t> LockedCharts(const std::vector<uint32_t>& triangleCharts, const std::vector<uint32_t>& lockedCorners,
                                   size_t chartCount)
@@ -346,6 +370,7 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
 
     PaddingPlan plan(params, pass.scale, pass.baseCharts);
     double padding = plan.First();
+    KeptPass earlier;
     ProgressReporter progress(params.progress);
     for (int passNumber = 0;; ++passNumber) {
         if (passNumber > 0) {
@@ -360,10 +385,23 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
         status("Packing " + std::to_string(state.charts.size()) + " charts");
         if (PlaceCharts(state, pass, workerCount, segmentCapacity, params.efficient, progress))
             return 1;
-        double next = padding;
-        if (plan.Accept(padding, LayoutExtent(state, uvPoints, used, pass.scale), state.usedExtent, next))
+        const Vec2 extent = LayoutExtent(state, uvPoints, used, pass.scale);
+        const bool keeps = plan.Keeps(padding, extent);
+        if (earlier.charts.size() > 0) {
+            // The tighter pass: keep it only when it kept the promise and came out denser.
+            if (!keeps || earlier.fitted <= plan.Fitted(extent))
+                earlier.RestoreInto(state);
             break;
-        padding = next;
+        }
+        if (keeps) {
+            const double tighter = plan.Tighter(padding, extent, state.usedExtent);
+            if (tighter <= 0.0)
+                break;
+            earlier.Keep(state, plan.Fitted(extent));
+            padding = tighter;
+            continue;
+        }
+        padding = plan.Next(padding, extent, state.usedExtent);
     }
     WritePackedUVs(state, uvPoints, pass.scale, false, params.noDensity);
     return 0;

@@ -173,25 +173,45 @@ double PaddingPlan::First() const
     return firstPadding;
 }
 
-bool PaddingPlan::Accept(double padding, const Vec2& layoutExtent, const Vec2& usedExtent, double& next)
+bool PaddingPlan::Keeps(double padding, const Vec2& layoutExtent) const
 {
-    ++passes;
     if (!fitsToSquare || fraction == 0.0)
         return true;
-    const double required = Required(layoutExtent);
-    if (padding >= required * (1.0 + 1e-9))
-        return true;
-    if (passes >= maxPasses)
-        throw std::runtime_error(paddingTooLarge);
+    return padding >= Required(layoutExtent) * (1.0 + 1e-9);
+}
 
-    // How densely this pass packed its padded charts predicts the next pass.
+double PaddingPlan::Fitted(const Vec2& layoutExtent) const { return FittedExtent(layoutExtent, aspect); }
+
+// How densely a pass packed its padded charts (their padded area over the fitted layout's area).
+double PaddingPlan::PackedDensity(double padding, const Vec2& usedExtent) const
+{
     const double padded = chartArea + chartPerimeter * padding + 4.0 * chartCount * padding * padding;
     const double fitted = FittedExtent(usedExtent, aspect);
     const double density = fitted > 0.0 ? Stretch(aspect) * padded / (fitted * fitted) : densestPacking;
+    return std::clamp(density, 0.05, densestPacking);
+}
+
+double PaddingPlan::Next(double padding, const Vec2& layoutExtent, const Vec2& usedExtent)
+{
+    if (++passes >= maxPasses)
+        throw std::runtime_error(paddingTooLarge);
+    const double required = Required(layoutExtent);
     bool feasible = false;
-    const double predicted = Predict(std::clamp(density, 0.05, densestPacking), 0.02 * passes, feasible);
-    next = std::max({feasible ? predicted : 0.0, required * (1.0 + 0.03 * passes), padding * 1.02});
-    return false;
+    const double predicted = Predict(PackedDensity(padding, usedExtent), 0.02 * passes, feasible);
+    return std::max({feasible ? predicted : 0.0, required * (1.0 + 0.03 * passes), padding * 1.02});
+}
+
+double PaddingPlan::Tighter(double padding, const Vec2& layoutExtent, const Vec2& usedExtent) const
+{
+    if (!fitsToSquare || fraction == 0.0)
+        return 0.0;
+    const double required = Required(layoutExtent);
+    if (padding <= required * 1.15)
+        return 0.0;
+    bool feasible = false;
+    const double predicted = Predict(PackedDensity(padding, usedExtent), 0.02, feasible);
+    const double tighter = std::max(feasible ? predicted : 0.0, required * 1.02);
+    return tighter < padding * 0.95 ? tighter : 0.0;
 }
 
 } // namespace StrandelVectorPacker

@@ -6,7 +6,8 @@
 // and that factor is known only once the charts are placed: the first pass takes the padding that keeps the
 // promise for the charts' boxes packed on shelves (a quick, seldom denser stand-in for the packer); a pass
 // is then checked and, if the gap came out short, repeated with a padding predicted from how densely it
-// packed.
+// packed; a pass that kept the promise with much to spare is tried once more with a tighter padding, and the
+// denser of the two layouts is kept.
 
 #include "packer/PackChart.h"
 
@@ -25,10 +26,17 @@ public:
 
     // Padding of the first pass. Throws std::runtime_error when no layout can keep the padding.
     double First() const;
-    // True when the pass made with padding keeps the promise for its layout: layoutExtent is the extent of
-    // the placed (unpadded) charts, usedExtent that of their padded outlines. Otherwise next receives the
-    // padding of the next pass; after too many passes it throws std::runtime_error.
-    bool Accept(double padding, const Vec2& layoutExtent, const Vec2& usedExtent, double& next);
+    // True when a pass made with padding keeps the promise for its layout: layoutExtent is the extent of the
+    // placed (unpadded) charts.
+    bool Keeps(double padding, const Vec2& layoutExtent) const;
+    // Padding of the next pass after one that broke the promise, predicted from how densely it packed its
+    // padded charts (usedExtent: the extent of their padded outlines). Throws std::runtime_error after too
+    // many passes.
+    double Next(double padding, const Vec2& layoutExtent, const Vec2& usedExtent);
+    // A tighter padding worth one more pass when a pass kept the promise with a lot to spare; 0 when not.
+    double Tighter(double padding, const Vec2& layoutExtent, const Vec2& usedExtent) const;
+    // The side the fit into the unit square divides by: the smaller, the larger the charts come out.
+    double Fitted(const Vec2& layoutExtent) const;
     // Padding the layout needs, for a layout of the given (unpadded) extent.
     double Required(const Vec2& layoutExtent) const;
 
@@ -36,6 +44,7 @@ public:
 
 private:
     double Predict(double packingDensity, double margin, bool& feasible) const;
+    double PackedDensity(double padding, const Vec2& usedExtent) const;
     double ShelfPadding(bool turnBoxes);
     double ShelfExtent(double padding) const;
 

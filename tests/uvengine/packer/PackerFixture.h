@@ -73,6 +73,7 @@ inline PackRun PackAndCheck(const uvtest::TriangleCharts& input, const PackSetti
     promise.width = s.width;
     promise.height = s.height;
     promise.paddingPixels = s.padding;
+    promise.gapSearchPixels = 8.0;
     promise.rotationStep = params.rotationAngle;
     promise.rotationSteps = params.rotationSteps;
     promise.anyRotation = s.preRotate;

@@ -161,6 +161,34 @@ TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
+TEST(PackingDriver, ARepeatedPassKeepsProgressRisingAndTheDenserLayout)
+{
+    // The first padding, from charts' boxes on shelves, leaves much to spare here: a tighter pass follows.
+    PackSettings s;
+    s.width = s.height = 4096;
+    s.padding = 16.0;
+    s.rotation = 2;
+    s.workers = 2;
+    std::vector<float> progress;
+    std::vector<std::string> status;
+    auto params = MakeParams(s);
+    params.progress = [&](float value) {
+        progress.push_back(value);
+        return 0;
+    };
+    params.status = [&](int32_t, const std::string& text) { status.push_back(text); };
+    PackerState state;
+    const PackRun run = PackAndCheck(Input(uvtest::MixedCharts(120), 3), s, params, state);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.report.Ok()) << run.report.Summary();
+    ASSERT_EQ(status.size(), 4u);
+    EXPECT_EQ(status[2], "Preparing data for packing");
+    EXPECT_EQ(status[3], "Packing 120 charts");
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LT(progress.back(), 1.0f);
+    EXPECT_LT(run.report.minGapPixels, 16.0 * 1.15) << "the tighter pass was kept";
+}
+
 TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
 {
     const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(30), 5);

@@ -519,7 +519,7 @@ PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPr
 
     // Gaps and crossings between the boundaries of different charts.
     const std::vector<Segment> segments = BoundarySegments(layout, promise);
-    const double reach = std::max(promise.paddingPixels, 0.0) + 1.0;
+    const double reach = std::max(promise.paddingPixels, 0.0) + std::max(promise.gapSearchPixels, 0.0);
     double totalLength = 0.0;
     for (const Segment& s : segments)
         totalLength += std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);

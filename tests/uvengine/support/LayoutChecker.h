@@ -60,6 +60,7 @@ struct PackingPromise {
     bool anyRotation = false;      // pre-rotation turns charts by arbitrary angles
     bool insideUnitSquare = true;
     bool rasterCoverage = false;   // also measure the union coverage on a texture-sized raster
+    double gapSearchPixels = 1.0;  // how far past the padding the smallest gap is measured
     // Rigid motion is measured in pixels when the layout was fitted to the texture (the fit stretches it by
     // the texture's aspect), in UV units when it was not (a target density keeps the UV scale).
     bool motionInPixels = true;
@@ -73,7 +74,7 @@ struct PackedLayoutReport {
     size_t triangles = 0;
     double coverage = 0.0;             // summed triangle area in UV
     double rasterCoverage = 0.0;       // covered texels / all texels (when asked for)
-    double minGapPixels = 0.0;         // smallest distance between two charts (capped at the search radius)
+    double minGapPixels = 0.0;         // smallest distance between two charts (at most padding + search)
     size_t overlappingChartPairs = 0;
     std::array<uint32_t, 2> firstOverlap{0, 0}; // one overlapping pair, for diagnostics
     double commonScale = 0.0;          // pixels per reference UV unit
