@@ -138,9 +138,10 @@ TEST_P(CommandMode, PacksTwoObjects)
         packed += cmdtest::packedArea(got, objects[i].polygons);
         surface += surfaceArea(objects[i]);
     }
-    // Coverage is the packed area of the 1 x 1 grid; density is width * sqrt(UV area / surface area).
+    // Coverage is the packed area summed over the objects, each packed into a square of its own;
+    // density is width * sqrt(UV area / surface area).
     EXPECT_GT(reply.coverage, 0.0);
-    EXPECT_LE(reply.coverage, 1.0);
+    EXPECT_LE(reply.coverage, static_cast<double>(objects.size()));
     EXPECT_NEAR(reply.coverage, packed, 1e-9);
     EXPECT_NEAR(reply.density, 512.0 * std::sqrt(packed / surface), 1e-6 * reply.density);
 }

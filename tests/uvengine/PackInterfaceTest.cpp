@@ -30,7 +30,12 @@ std::vector<StatusReport> reports;
 int32_t cancelAnswer = 0;
 int progressCalls = 0;
 
-void RecordStatus(int32_t type, int32_t objectIndex, const char* text) { reports.push_back({type, objectIndex, text}); }
+// The packer's information texts (type 3) come with every run; these tests look at warnings only.
+void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
+{
+    if (type != 3)
+        reports.push_back({type, objectIndex, text});
+}
 int32_t AnswerProgress(double) { ++progressCalls; return cancelAnswer; }
 
 class PackInterfaceTest : public ::testing::Test {

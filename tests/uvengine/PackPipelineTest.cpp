@@ -19,9 +19,11 @@ using uvtest::TestObject;
 namespace {
 
 std::vector<std::pair<int32_t, std::string>> reports;
+// The packer's information texts (type 3) come with every run; these tests look at warnings only.
 void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
 {
-    reports.push_back({type * 1000 + objectIndex, text});
+    if (type != 3)
+        reports.push_back({type * 1000 + objectIndex, text});
 }
 
 struct Area {
@@ -145,11 +147,16 @@ TEST_F(PackPipelineTest, CombinedObjectsShareOneUVSpace)
     options.padding = 0.0;
     options.combine = true;
     ASSERT_EQ(Pack(), PackSucceeded) << Error();
-    const uvtest::LayoutCheck left = uvtest::CheckLayout(Layout(objects[0]));
-    const uvtest::LayoutCheck right = uvtest::CheckLayout(Layout(objects[1]));
-    EXPECT_DOUBLE_EQ(left.maxU, 0.5);
-    EXPECT_DOUBLE_EQ(right.minU, 0.5);
-    EXPECT_DOUBLE_EQ(right.maxU, 1.0);
+    // Both objects' charts lie in one square side by side, never on top of each other.
+    const uvtest::LayoutCheck shared = uvtest::CheckLayout(uvtest::MergeLayouts({Layout(objects[0]), Layout(objects[1])}));
+    EXPECT_EQ(shared.chartCount, 2u);
+    EXPECT_EQ(shared.overlappingTrianglePairs, 0u);
+    EXPECT_GE(shared.minU, 0.0);
+    EXPECT_GE(shared.minV, 0.0);
+    EXPECT_LE(shared.maxU, 1.0);
+    EXPECT_LE(shared.maxV, 1.0);
+    EXPECT_NEAR(uvtest::LayoutArea(Layout(objects[0])) + uvtest::LayoutArea(Layout(objects[1])), 0.5, 1e-9)
+        << "two equal squares fill half of the square they share";
 
     options.combine = false;
     ASSERT_EQ(Pack(), PackSucceeded) << Error();

@@ -1,28 +1,18 @@
 #include "Unwrapper/ChartPlacement.h"
 
 #include "Unwrapper/Rescaler.h"
+#include "packer/PackingDriver.h"
 
 namespace StrandelUnwrapper {
 
-namespace {
-
-// Stands in for the packer until it lands: every chart keeps its layout; the pipeline's fit into the unit
-// square then normalises it. Asks the progress function once, so that a cancel is honoured here as well.
-int KeepChartLayout(std::vector<Vector2>&, const PackParams& params)
-{
-    return params.progress && params.progress(1.0f) == 1 ? 1 : 0;
-}
-
-} // namespace
-
 int PlaceCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency, const PackParams& params)
 {
-    (void)adjacency;
     std::vector<Vector2> points(mesh.uvVertices.size());
     for (size_t i = 0; i < points.size(); ++i)
         points[i] = {mesh.uvVertices[i].x, mesh.uvVertices[i].y};
 
-    const int result = KeepChartLayout(points, params);
+    const int result =
+        StrandelVectorPacker::PackMeshCharts(points, mesh.triangleUVIndices, adjacency, params, mesh.lockedCorners);
 
     for (size_t i = 0; i < points.size(); ++i) {
         mesh.uvVertices[i].x = points[i].x;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace uvtest {
@@ -46,5 +47,50 @@ double MinimumChartGap(const ResultLayout& layout, double searchRadius);
 
 // Area of the layout's triangles in UV.
 double LayoutArea(const ResultLayout& layout);
+
+// What a packed layout promises the user: the padding in pixels of a width x height texture between any two
+// charts, charts inside the unit square, and charts moved rigidly (one scale for all, turned only by the
+// allowed rotation steps). Distances are measured in pixels (u * width, v * height).
+struct PackingPromise {
+    uint32_t width = 1024;
+    uint32_t height = 1024;
+    double paddingPixels = 0.0;
+    double rotationStep = 0.0;     // radians
+    uint32_t rotationSteps = 0;    // allowed turns: k * rotationStep for k = 0 .. rotationSteps
+    bool anyRotation = false;      // pre-rotation turns charts by arbitrary angles
+    bool insideUnitSquare = true;
+    bool rasterCoverage = false;   // also measure the union coverage on a texture-sized raster
+    double gapSearchPixels = 1.0;  // how far past the padding the smallest gap is measured
+    // Rigid motion is measured in pixels when the layout was fitted to the texture (the fit stretches it by
+    // the texture's aspect), in UV units when it was not (a target density keeps the UV scale).
+    bool motionInPixels = true;
+    // The input UV of every triangle corner (same order as ResultLayout::triangles); empty: no rigidity test.
+    std::vector<std::array<LayoutPoint, 3>> referenceCorners;
+};
+
+struct PackedLayoutReport {
+    std::vector<std::string> problems; // empty when every promise holds
+    uint32_t charts = 0;
+    size_t triangles = 0;
+    double coverage = 0.0;             // summed triangle area in UV
+    double rasterCoverage = 0.0;       // covered texels / all texels (when asked for)
+    double minGapPixels = 0.0;         // smallest distance between two charts (at most padding + search)
+    size_t overlappingChartPairs = 0;
+    std::array<uint32_t, 2> firstOverlap{0, 0}; // one overlapping pair, for diagnostics
+    double commonScale = 0.0;          // pixels per reference UV unit
+
+    bool Ok() const { return problems.empty(); }
+    std::string Summary() const;
+};
+
+// Checks every promise on a layout. Cost: grids over boundary segments and triangles, near-linear.
+PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPromise& promise);
+
+// The input UVs of the triangles that LayoutFromResults makes (same fan order), for the rigid-motion test.
+std::vector<std::array<LayoutPoint, 3>> ReferenceCorners(const double* uvVertices, const uint32_t* uvIndices,
+                                                         const std::vector<uint32_t>& polygonDegrees);
+
+// One layout of several objects packed into one UV space; charts keep apart per object.
+ResultLayout MergeLayouts(const std::vector<ResultLayout>& layouts);
 
 } // namespace uvtest

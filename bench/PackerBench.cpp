@@ -1,0 +1,193 @@
+// Packer figures on generated inputs: for each input and setting, charts, triangles, coverage, the union
+// coverage of a raster at the texture size, the smallest gap in pixels, overlapping chart pairs, wall time
+// with one worker and with one worker per hardware thread, and the peak memory of the run. Every case runs
+// in its own child process, so that its peak memory is its own.
+//
+// Usage: packer_bench [--quick] [--no-single] [--case NAME]
+
+#include "ChartGenerators.h"
+#include "LayoutChecker.h"
+#include "packer/PackingDriver.h"
+
+#include "Unwrapper/Charts.h"
+#include "Unwrapper/Rescaler.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace StrandelVectorPacker;
+
+namespace {
+
+struct Setting {
+    const char* name;
+    uint32_t size;
+    double padding;
+    uint32_t rotation; // 0: 180, 1: 90, 2: 45, 3: 22.5 degrees
+    bool efficient;
+};
+
+struct Case {
+    std::string name;
+    std::function<uvtest::TestObject()> make;
+    Setting setting;
+    bool timeOneWorker;
+};
+
+StrandelUnwrapper::PackParams Params(const Setting& s)
+{
+    StrandelUnwrapper::PackParams params;
+    params.aspect = 1.0;
+    params.paddingFraction = s.padding / s.size;
+    const double step = 180.0 / double(1u << s.rotation);
+    params.rotationSteps = static_cast<uint32_t>(180.0 / step) - 1;
+    params.rotationAngle = step * std::numbers::pi / 180.0;
+    params.efficient = s.efficient;
+    params.noDensity = true;
+    return params;
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+}
+
+// Packs like the per-object pipeline; returns the wall time in seconds (cpu receives the processor time).
+double Pack(const uvtest::TriangleCharts& input, const Setting& s, uint32_t workers, std::vector<Vec2>& packed,
+            double& cpu, int& passes)
+{
+    packed.resize(input.u.size());
+    for (size_t i = 0; i < packed.size(); ++i)
+        packed[i] = {input.u[i], input.v[i]};
+    PackerState state;
+    state.workerCount = workers;
+    const double cpuStart = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    StrandelUnwrapper::PackParams params = Params(s);
+    passes = 0;
+    params.status = [&](int32_t, const std::string& text) { passes += text.rfind("Packing ", 0) == 0 ? 1 : 0; };
+    PackChartsThreaded(state, packed, input.triangles, input.adjacency, params, {});
+    cpu = CpuSeconds() - cpuStart;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RunCase(const Case& c)
+{
+    const uvtest::TriangleCharts input = uvtest::ToTriangleCharts(c.make());
+    const uint32_t all = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Vec2> packed;
+    double cpuOne = 0.0;
+    double cpuAll = 0.0;
+    int passes = 0;
+    const double oneWorker = c.timeOneWorker ? Pack(input, c.setting, 1, packed, cpuOne, passes) : 0.0;
+    const double allWorkers = Pack(input, c.setting, all, packed, cpuAll, passes);
+
+    StrandelUnwrapper::UnwrapperMesh mesh;
+    mesh.uvVertices.resize(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i)
+        mesh.uvVertices[i] = {packed[i].x, packed[i].y, 0.0};
+    mesh.triangleUVIndices = input.triangles;
+    StrandelUnwrapper::FitUVsToUnitSquare(c.setting.size, c.setting.size, mesh, true, c.setting.padding);
+
+    uvtest::ResultLayout layout;
+    for (const auto& p : mesh.uvVertices)
+        layout.uvs.push_back({p.x, p.y});
+    const std::vector<uint32_t> charts = StrandelUnwrapper::ExtractCharts(input.adjacency);
+    for (size_t t = 0; t < charts.size(); ++t) {
+        layout.triangles.push_back({input.triangles[3 * t], input.triangles[3 * t + 1], input.triangles[3 * t + 2]});
+        layout.triangleChart.push_back(charts[t] - 1);
+        layout.chartCount = std::max(layout.chartCount, charts[t]);
+    }
+    uvtest::PackingPromise promise;
+    promise.width = promise.height = c.setting.size;
+    promise.paddingPixels = c.setting.padding;
+    promise.rasterCoverage = true;
+    promise.gapSearchPixels = 32.0;
+    const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(layout, promise);
+
+    std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %6d %s\n", c.name.c_str(),
+                c.setting.name, report.charts, report.triangles, report.coverage, report.rasterCoverage,
+                report.minGapPixels, report.overlappingChartPairs, oneWorker, allWorkers,
+                oneWorker > 0.0 ? oneWorker / allWorkers : 0.0, cpuOne, cpuAll, passes, report.Ok() ? "ok" : "PROMISE BROKEN");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool quick = false;
+    bool single = true;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--no-single") == 0)
+            single = false;
+        else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
+            only = argv[++i];
+    }
+    const Setting efficient8{"1024 8px 90deg efficient", 1024, 8.0, 1, true};
+    const Setting quality4{"2048 4px 90deg quality", 2048, 4.0, 1, false};
+    const Setting turn45{"4096 16px 45deg efficient", 4096, 16.0, 2, true};
+    const Setting large4{"4096 4px 90deg efficient", 4096, 4.0, 1, true};
+
+    auto tenThousand = [] {
+        uvtest::ChartRecipe recipe = uvtest::ManySmallCharts(10000);
+        // About ten triangles per chart on average.
+        recipe.kinds = {uvtest::ChartKind::Fan, uvtest::ChartKind::LShape, uvtest::ChartKind::UShape,
+                        uvtest::ChartKind::Fan, uvtest::ChartKind::LShape};
+        recipe.cellsPerSide = 1;
+        return uvtest::GenerateCharts(recipe, 1);
+    };
+    auto millionTriangles = [] {
+        uvtest::ChartRecipe recipe = uvtest::FewHugeCharts(1, 707);
+        recipe.kinds = {uvtest::ChartKind::Huge};
+        return uvtest::GenerateCharts(recipe, 2);
+    };
+    auto mixed = [] { return uvtest::GenerateCharts(uvtest::MixedCharts(1000), 3); };
+    auto holes = [] { return uvtest::GenerateCharts(uvtest::ChartsWithHoles(500), 4); };
+
+    std::vector<Case> cases = {
+        {"10k charts ~100k triangles", tenThousand, large4, true},
+        {"10k charts ~100k triangles", tenThousand, efficient8, !quick},
+        {"10k charts ~100k triangles", tenThousand, quality4, !quick},
+        {"1 chart ~1M triangles", millionTriangles, efficient8, true},
+        {"1000 mixed charts", mixed, turn45, true},
+        {"500 charts with holes", holes, efficient8, true},
+    };
+    std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s\n", "input", "setting", "charts",
+                "triangles", "coverage", "raster", "gap px", "overl", "1 thr s", "all thr s", "speedup", "1 cpu s",
+                "all cpu s", "passes");
+    for (const Case& c : cases) {
+        if (!only.empty() && c.name.find(only) == std::string::npos)
+            continue;
+        Case run = c;
+        run.timeOneWorker = run.timeOneWorker && single;
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            RunCase(run);
+            std::_Exit(0);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        std::printf("%-28s peak memory %.1f MB%s\n", "", usage.ru_maxrss / 1024.0,
+                    WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (run failed)");
+    }
+    return 0;
+}

@@ -1,0 +1,218 @@
+// The drop and slide geometry of the placement search, on small hand-made layouts.
+
+#include "ShapeFixture.h"
+#include "packer/ChartOrientations.h"
+#include "packer/DropSlideTests.h"
+#include "packer/OrientationReduction.h"
+#include "packer/PlacementScan.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <random>
+
+using namespace StrandelVectorPacker;
+using StrandelVectorPacker::testing::Loop;
+
+namespace {
+
+constexpr double tolerance = 1e-8;
+
+// A chart with the given outline (already counter-clockwise outer, clockwise holes) and one orientation.
+PackChart ChartWithOutline(std::vector<OutlineSegment> outline, std::vector<uint32_t> loopStarts, Vec2 sample)
+{
+    PackChart chart;
+    for (const OutlineSegment& s : outline)
+        chart.points.push_back(s.start);
+    chart.outline = std::move(outline);
+    chart.loopStarts = std::move(loopStarts);
+    chart.samplePoints = {sample};
+    chart.padding = 0.0;
+    PlaceChart(chart, false, 0, 0.0);
+    BuildOrientationIndexes(chart);
+    return chart;
+}
+
+PackChart Rectangle(double w, double h)
+{
+    return ChartWithOutline(Loop({{w, h}, {0, h}, {0, 0}, {w, 0}}, 1), {}, {w / 2, h / 3});
+}
+
+PackChart Ring(double size, double hole)
+{
+    const double a = (size - hole) / 2, b = a + hole;
+    auto outline = Loop({{size, size}, {0, size}, {0, 0}, {size, 0}}, 1);
+    auto inner = Loop({{a, a}, {a, b}, {b, b}, {b, a}}, 0);
+    outline.insert(outline.end(), inner.begin(), inner.end());
+    return ChartWithOutline(outline, {4}, {a / 2, size / 2});
+}
+
+struct Layout {
+    std::vector<PackChart> charts;
+    PlacedChartIndex placedIndex;
+    Vec2 usedExtent;
+    PlacementStats stats;
+    PackWorkerScratch scratch;
+
+    // Places the charts given so far at their positions and sets up the scratch for a candidate.
+    void Place(std::vector<std::pair<PackChart, Vec2>> placed, PackChart candidate)
+    {
+        for (auto& [chart, at] : placed)
+            charts.push_back(std::move(chart));
+        placedIndex.Reset(0.5);
+        charts.push_back(std::move(candidate));
+        for (size_t i = 0; i + 1 < charts.size(); ++i) {
+            const Vec2 at = placed[i].second;
+            CommitPlacementByIndex(charts[i], 0, at.x, at.y);
+            placedIndex.Insert(static_cast<uint32_t>(i), at.x, at.y, at.x + charts[i].boundsSize.x,
+                               at.y + charts[i].boundsSize.y);
+            usedExtent = componentMax(usedExtent, at + charts[i].boundsSize);
+        }
+        stats.Reset(charts.size(), 1.0, tolerance);
+        uint32_t capacity = 0;
+        for (const PackChart& c : charts)
+            capacity = std::max(capacity, static_cast<uint32_t>(c.outline.size()));
+        scratch.Setup(charts, placedIndex, usedExtent, stats, tolerance, 1.0, capacity);
+    }
+    const ChartOrientation& Candidate() const { return charts.back().orientations[0]; }
+    double DropFrom(double x, double y)
+    {
+        scratch.x = x;
+        scratch.y = y;
+        DropToFreePosition(scratch, Candidate());
+        return scratch.y;
+    }
+};
+
+} // namespace
+
+TEST(DropSlide, SquaresSharingAnEdgeAreLiftedByTheTolerance)
+{
+    Layout layout;
+    layout.Place({{Rectangle(1, 1), {0, 0}}}, Rectangle(1, 1));
+    const double top = layout.charts[0].position.y + layout.charts[0].boundsSize.y;
+    // The lift puts the candidate on the placed chart (a touch found as a crossing adds the tolerance).
+    const double y = layout.DropFrom(0.5, 0.0);
+    EXPECT_GE(y, top);
+    EXPECT_LE(y, top + 2 * tolerance);
+    EXPECT_EQ(layout.DropFrom(1.5, 0.0), 0.0) << "nothing below: stays on the floor";
+}
+
+TEST(DropSlide, ClearanceIsTheGapAtTheHigherEndOfTheSharedRange)
+{
+    const PackWorkerScratch scratch;
+    // Candidate segment below a rising placed segment: the lift is taken where the placed one is higher.
+    EXPECT_NEAR(SegmentClearanceUp(scratch, {0, 0}, {2, 0}, {1, 0}, {3, 1}), 0.5, 1e-12);
+    // Crossing segments: the candidate end that dips deepest below the placed segment decides.
+    EXPECT_NEAR(SegmentClearanceUp(scratch, {0, 1}, {2, -1}, {0, 0}, {2, 0}), 1.0, 1e-12);
+    EXPECT_EQ(SegmentClearanceUp(scratch, {0, 0}, {1, 0}, {2, 0}, {3, 0}), 0.0) << "no shared x range";
+    EXPECT_EQ(SegmentClearanceUp(scratch, {0, 0}, {1, 0}, {0, 0}, {1, 0}), tolerance) << "zero gap lifts a little";
+    EXPECT_NEAR(SegmentClearanceRight(scratch, {0, 0}, {0, 2}, {1, 1}, {3, 3}), 2.0, 1e-12);
+}
+
+TEST(DropSlide, ACrossingUnderAFilledPartJumpsToTheBoundaryAbove)
+{
+    Layout layout;
+    layout.Place({{Rectangle(1, 3), {1, 0}}}, Rectangle(3, 0.2));
+    layout.scratch.x = 0.0;
+    layout.scratch.y = 0.5;
+    double distance = 0.0;
+    ASSERT_TRUE(ChartOverlapUp(layout.scratch, layout.Candidate(), layout.charts[0], distance));
+    // The bar's top edge crosses the column at height 0.7: that crossing goes straight past the top at 3.
+    EXPECT_NEAR(distance, 2.3 + tolerance, 1e-9);
+    const double top = layout.charts[0].position.y + layout.charts[0].boundsSize.y;
+    const double y = layout.DropFrom(0.0, 0.5);
+    EXPECT_GE(y, top);
+    EXPECT_LE(y, top + 2 * tolerance);
+}
+
+TEST(DropSlide, AChartFitsInAHoleButNeverEnclosesOrSitsInsideAnother)
+{
+    Layout hole;
+    hole.Place({{Ring(3, 1), {0, 0}}}, Rectangle(0.5, 0.5));
+    EXPECT_EQ(hole.DropFrom(1.25, 1.25), 1.25) << "free inside the hole";
+    EXPECT_GE(hole.DropFrom(0.25, 0.25), 3.0) << "inside the filled ring it must leave the chart";
+
+    Layout enclosing;
+    enclosing.Place({{Rectangle(0.2, 0.2), {1, 1}}}, Rectangle(3, 3));
+    EXPECT_GE(enclosing.DropFrom(0.0, 0.0), 1.2) << "a big chart may not swallow a small one";
+
+    // A square a little wider than the hole, its lower edge on the hole's lower edge: no two edges cross,
+    // yet it covers the ring around the hole. The hole's loop lying under the candidate gives it away.
+    Layout covering;
+    covering.Place({{Ring(3, 1), {0, 0}}}, Rectangle(1.2, 1.2));
+    EXPECT_GE(covering.DropFrom(0.9, 1.0 - 1e-12), 3.0);
+}
+
+TEST(DropSlide, CompactLeftStopsAtTheToleranceOrBeforeTheNextChart)
+{
+    Layout empty;
+    empty.Place({}, Rectangle(1, 1));
+    empty.scratch.x = 5.0;
+    empty.scratch.y = 0.0;
+    CompactLeft(empty.scratch, empty.Candidate());
+    EXPECT_NEAR(empty.scratch.x, tolerance, 1e-15);
+    EXPECT_NEAR(empty.scratch.y, tolerance, 1e-15) << "a slide leaves the chart raised by the tolerance";
+
+    Layout beside;
+    beside.Place({{Rectangle(1, 2), {0, 0}}}, Rectangle(1, 1));
+    beside.scratch.x = 4.0;
+    beside.scratch.y = 0.5;
+    CompactLeft(beside.scratch, beside.Candidate());
+    EXPECT_GT(beside.scratch.x, 1.0);
+    EXPECT_LT(beside.scratch.x, 1.0 + 1e-6);
+}
+
+TEST(DropSlide, NearestBoundaryLeftMatchesAScanOverEveryPlacedChart)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<std::pair<PackChart, Vec2>> placed;
+    for (int i = 0; i < 60; ++i)
+        placed.push_back({i % 3 == 0 ? Ring(0.6, 0.2) : Rectangle(0.1 + 0.3 * unit(random), 0.1 + 0.3 * unit(random)),
+                          {6 * unit(random), 6 * unit(random)}});
+    Layout layout;
+    layout.Place(placed, Rectangle(0.1, 0.1));
+    for (int probe = 0; probe < 300; ++probe) {
+        const Vec2 p{7 * unit(random), 7 * unit(random)};
+        double expected = DBL_MAX;
+        for (size_t c = 0; c + 1 < layout.charts.size(); ++c) {
+            const PackChart& chart = layout.charts[c];
+            if (!(chart.position.y <= p.y && p.y <= chart.position.y + chart.boundsSize.y && chart.position.x <= p.x))
+                continue;
+            for (const OutlineSegment& seg : chart.outline) {
+                const Vec2 s = seg.start, t = seg.end;
+                if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
+                    continue;
+                double x;
+                if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y))
+                    x = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
+                else if (p.y == s.y && s.y < t.y && s.x < p.x)
+                    x = s.x;
+                else if (p.y == t.y && t.y < s.y && t.x < p.x)
+                    x = t.x;
+                else
+                    continue;
+                if (x - p.x < tolerance)
+                    expected = std::min(expected, std::abs(x - p.x));
+            }
+        }
+        EXPECT_EQ(NearestBoundaryLeft(layout.scratch, p), expected);
+    }
+}
+
+TEST(PlacementScan, EmptyRangeFindsNothingAndTheFirstChartLandsInTheCorner)
+{
+    Layout layout;
+    layout.Place({}, Rectangle(1, 1));
+    std::atomic<bool> stop{false};
+    PlacementResult result;
+    ProcessPlacement(layout.scratch, 0, {0, 0}, result, stop, 0.5, 0.25, 1.0);
+    EXPECT_FALSE(PackResult::IsValid(result.rank));
+    EXPECT_EQ(result.position, (Vec2{0, 0}));
+
+    ProcessPlacement(layout.scratch, 0, {0, 0}, result, stop, 0.0, 0.01, 0.01);
+    ASSERT_TRUE(PackResult::IsValid(result.rank));
+    EXPECT_NEAR(result.position.x, 0.0, 1e-7);
+    EXPECT_NEAR(result.position.y, 0.0, 1e-7);
+}

@@ -1,0 +1,284 @@
+// The packer end to end: generated inputs packed under many settings must keep every promise of the layout
+// (inside the square, no overlaps, the padding in pixels, rigid motion by allowed turns); progress, status,
+// cancel and thread failures behave.
+
+#include "PackerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+using namespace StrandelVectorPacker;
+using namespace StrandelVectorPacker::testing;
+
+namespace {
+
+// The sanitizer builds look for memory and thread faults, not for layout cases: they run a part of the table.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int rowsPerInput = 2;
+constexpr uint32_t manySmallCharts = 300;
+#else
+constexpr int rowsPerInput = 7;
+constexpr uint32_t manySmallCharts = 1500;
+#endif
+
+struct TableInput {
+    const char* name;
+    uvtest::ChartRecipe recipe;
+};
+
+std::vector<TableInput> TableInputs()
+{
+    return {
+        {"one chart", uvtest::ManySmallCharts(1)},
+        {"7 small charts", uvtest::ManySmallCharts(7)},
+        {"90 small charts", uvtest::ManySmallCharts(90)},
+        {"huge charts", uvtest::FewHugeCharts(4, 14)},
+        {"slivers", uvtest::SliverCharts(24)},
+        {"charts with holes", uvtest::ChartsWithHoles(30)},
+        {"L and U shapes", uvtest::LAndUShapes(40)},
+        {"mixed with points and lines", uvtest::MixedCharts(60)},
+    };
+}
+
+// Settings cycle through every value of every parameter at coprime periods, so that the table meets each
+// value with many different companions without running the full cross product.
+PackSettings SettingFor(size_t i)
+{
+    static const uint32_t sizes[][2] = {{512, 512}, {1024, 1024}, {2048, 1024}, {4096, 4096}, {1024, 2048}};
+    static const double paddings[] = {0.0, 2.0, 8.0, 16.0, 4.5, 1.0, 12.0};
+    PackSettings s;
+    s.width = sizes[i % 5][0];
+    s.height = sizes[i % 5][1];
+    s.padding = paddings[i % 7];
+    s.rotation = static_cast<uint32_t>(i % 4);
+    s.efficient = (i / 2) % 2 == 0;
+    s.preRotate = i % 3 == 1;
+    s.fullRotation = (i / 3) % 2 == 1;
+    s.workers = 1 + static_cast<uint32_t>(i % 3);
+    return s;
+}
+
+std::string Describe(const PackSettings& s)
+{
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + " padding " + std::to_string(s.padding) +
+           " rotation " + std::to_string(s.rotation) + (s.fullRotation ? " full" : "") +
+           (s.preRotate ? " pre-rotated" : "") + (s.efficient ? " efficient" : " quality") +
+           (s.density ? " density" : "") + " workers " + std::to_string(s.workers);
+}
+
+uvtest::TriangleCharts Input(const uvtest::ChartRecipe& recipe, uint32_t seed)
+{
+    return uvtest::ToTriangleCharts(uvtest::GenerateCharts(recipe, seed));
+}
+
+} // namespace
+
+TEST(PackingDriver, GeneratedInputsKeepEveryPromiseUnderEverySetting)
+{
+    size_t run = 0;
+    for (const TableInput& input : TableInputs()) {
+        for (int k = 0; k < rowsPerInput; ++k, ++run) {
+            const PackSettings s = SettingFor(run);
+            const uvtest::TriangleCharts charts = Input(input.recipe, static_cast<uint32_t>(run));
+            const PackRun result = PackAndCheck(charts, s);
+            ASSERT_EQ(result.result, 0);
+            EXPECT_TRUE(result.report.Ok()) << input.name << ", " << Describe(s) << ": " << result.report.Summary();
+        }
+    }
+}
+
+TEST(PackingDriver, ManySmallChartsKeepThePaddingAfterTheLayoutIsScaledDown)
+{
+    // Scaled into the square, a layout of many small padded charts shrinks a lot: the packing-space padding
+    // must grow so that the final gap still holds the requested pixels.
+    PackSettings s;
+    s.padding = 8.0;
+    s.workers = 4;
+    const PackRun result = PackAndCheck(Input(uvtest::ManySmallCharts(manySmallCharts), 3), s);
+    ASSERT_EQ(result.result, 0);
+    EXPECT_TRUE(result.report.Ok()) << result.report.Summary();
+    EXPECT_GE(result.report.minGapPixels, 8.0 - 1e-4);
+    EXPECT_LT(result.report.minGapPixels, 8.0 * 1.6) << "the padding is not wildly overestimated";
+}
+
+TEST(PackingDriver, WithADensityChartsKeepTheirSizeAndThePaddingInPixels)
+{
+    for (const auto& [width, height] : {std::pair{1024u, 1024u}, std::pair{2048u, 512u}}) {
+        PackSettings s;
+        s.width = width;
+        s.height = height;
+        s.padding = 6.0;
+        s.density = true;
+        const PackRun result = PackAndCheck(Input(uvtest::MixedCharts(80), 9), s);
+        ASSERT_EQ(result.result, 0);
+        EXPECT_TRUE(result.report.Ok()) << width << "x" << height << ": " << result.report.Summary();
+        // Without a fit, the charts keep their UV size.
+        EXPECT_NEAR(result.report.commonScale, 1.0, 1e-9);
+    }
+}
+
+TEST(PackingDriver, OneWorkerGivesTheSameLayoutEveryTime)
+{
+    PackSettings s;
+    s.workers = 1;
+    s.rotation = 2;
+    const uvtest::TriangleCharts input = Input(uvtest::MixedCharts(40), 21);
+    const PackRun first = PackAndCheck(input, s);
+    const PackRun second = PackAndCheck(input, s);
+    ASSERT_EQ(first.packed.size(), second.packed.size());
+    for (size_t i = 0; i < first.packed.size(); ++i)
+        ASSERT_EQ(first.packed[i], second.packed[i]) << i;
+}
+
+TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
+{
+    PackSettings s;
+    s.padding = 0.0;
+    s.workers = 3;
+    std::vector<float> progress;
+    std::vector<std::pair<int32_t, std::string>> status;
+    auto params = MakeParams(s);
+    params.progress = [&](float value) {
+        progress.push_back(value);
+        return 0;
+    };
+    params.status = [&](int32_t type, const std::string& text) { status.emplace_back(type, text); };
+    PackerState state;
+    const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(25), 4);
+    const PackRun run = PackAndCheck(input, s, params, state);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.report.Ok()) << run.report.Summary();
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0], (std::pair<int32_t, std::string>{3, "Preparing data for packing"}));
+    EXPECT_EQ(status[1], (std::pair<int32_t, std::string>{3, "Packing 25 charts"}));
+    ASSERT_EQ(progress.size(), 25u);
+    EXPECT_EQ(progress.front(), 0.0f);
+    EXPECT_EQ(progress.back(), 24.0f / 25.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+TEST(PackingDriver, ARepeatedPassKeepsProgressRisingAndTheDenserLayout)
+{
+    // The first padding, from charts' boxes on shelves, leaves much to spare here: a tighter pass follows.
+    PackSettings s;
+    s.width = s.height = 4096;
+    s.padding = 16.0;
+    s.rotation = 2;
+    s.workers = 2;
+    std::vector<float> progress;
+    std::vector<std::string> status;
+    auto params = MakeParams(s);
+    params.progress = [&](float value) {
+        progress.push_back(value);
+        return 0;
+    };
+    params.status = [&](int32_t, const std::string& text) { status.push_back(text); };
+    PackerState state;
+    const PackRun run = PackAndCheck(Input(uvtest::MixedCharts(120), 3), s, params, state);
+    ASSERT_EQ(run.result, 0);
+    EXPECT_TRUE(run.report.Ok()) << run.report.Summary();
+    ASSERT_EQ(status.size(), 4u);
+    EXPECT_EQ(status[2], "Preparing data for packing");
+    EXPECT_EQ(status[3], "Packing 120 charts");
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LT(progress.back(), 1.0f);
+    EXPECT_LT(run.report.minGapPixels, 16.0 * 1.15) << "the tighter pass was kept";
+}
+
+TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
+{
+    const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(30), 5);
+    for (int cancelAt : {1, 2, 15, 30}) {
+        PackSettings s;
+        s.workers = 3;
+        int calls = 0;
+        auto params = MakeParams(s);
+        params.progress = [&](float) { return ++calls == cancelAt ? 1 : 0; };
+        PackerState state;
+        state.workerCount = s.workers;
+        std::vector<Vec2> points(input.u.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] = {input.u[i], input.v[i]};
+        const std::vector<Vec2> before = points;
+        EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {}), 1);
+        EXPECT_EQ(calls, cancelAt);
+        EXPECT_EQ(points, before);
+    }
+}
+
+TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
+{
+    const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(12), 6);
+    // Three outline threads start first, then three placement workers.
+    for (int failAt : {0, 2, 3, 5}) {
+        int started = 0;
+        PackerState state;
+        state.workerCount = 3;
+        state.startThread = [&](std::function<void()> body) {
+            if (started++ == failAt)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        };
+        std::vector<Vec2> points(input.u.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] = {input.u[i], input.v[i]};
+        try {
+            PackChartsThreaded(state, points, input.triangles, input.adjacency, MakeParams(PackSettings{}), {});
+            ADD_FAILURE() << "expected a failure when thread " << failAt << " cannot start";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("Could not start a packing thread: ", 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(PackingDriver, DegenerateObjectsFailWithATextOrStayPut)
+{
+    const auto params = MakeParams(PackSettings{});
+    PackerState state;
+    std::vector<Vec2> noPoints;
+    EXPECT_EQ(PackChartsThreaded(state, noPoints, {}, {}, params, {}), 0) << "no triangle, no chart";
+
+    std::vector<Vec2> collapsed{{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.2, 0.2}, {0.2, 0.2}, {0.2, 0.2}};
+    const std::vector<uint32_t> triangles{0, 1, 2, 3, 4, 5};
+    const std::vector<uint32_t> adjacency(6, 0xFFFFFFFFu);
+    try {
+        PackChartsThreaded(state, collapsed, triangles, adjacency, params, {});
+        ADD_FAILURE() << "a layout without area has no packing";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "UV map has area of zero. Unable to repack.");
+    }
+
+    // Every chart locked: nothing moves. Some charts locked: refused with a text for now.
+    const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(3), 2);
+    std::vector<Vec2> points(input.u.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {input.u[i], input.v[i]};
+    const std::vector<Vec2> before = points;
+    std::vector<uint32_t> allCorners(input.triangles.size());
+    for (size_t i = 0; i < allCorners.size(); ++i)
+        allCorners[i] = static_cast<uint32_t>(i);
+    EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, allCorners), 0);
+    EXPECT_EQ(points, before);
+    EXPECT_THROW(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {0, 1, 2}),
+                 std::runtime_error);
+}
+
+TEST(PackingDriver, TwoCallsAtOnceKeepTheirOwnStatistics)
+{
+    const uvtest::TriangleCharts a = Input(uvtest::ManySmallCharts(50), 12);
+    const uvtest::TriangleCharts b = Input(uvtest::ChartsWithHoles(20), 13);
+    PackRun resultA;
+    PackRun resultB;
+    PackSettings s;
+    s.workers = 2;
+    std::thread first([&] { resultA = PackAndCheck(a, s); });
+    std::thread second([&] { resultB = PackAndCheck(b, s); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(resultA.report.Ok()) << resultA.report.Summary();
+    EXPECT_TRUE(resultB.report.Ok()) << resultB.report.Summary();
+}

@@ -1,0 +1,414 @@
+#include "packer/DropSlideTests.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace StrandelVectorPacker {
+
+namespace {
+
+// Index queries run in a chart's own frame while the tests use packing-space coordinates; the margin keeps
+// rounding in the frame change from dropping a segment that the exact test below would count.
+double FrameMargin(const Vec2& p) { return 1e-9 * (1.0 + std::abs(p.x) + std::abs(p.y)); }
+
+// Up: the candidate moves along y and segments are compared across x; otherwise the roles swap.
+template <bool Up>
+double Along(const Vec2& v)
+{
+    return Up ? v.y : v.x;
+}
+template <bool Up>
+double Across(const Vec2& v)
+{
+    return Up ? v.x : v.y;
+}
+
+bool SegmentsCross(const Vec2& c0, const Vec2& c1, const Vec2& p0, const Vec2& p1, Vec2& point)
+{
+    const Vec2 d = c1 - c0;
+    const Vec2 r = p0 - p1;
+    const Vec2 w = c0 - p0;
+    const double denominator = d.y * r.x - r.y * d.x;
+    if (denominator == 0.0)
+        return false;
+    const double t = (r.y * w.x - r.x * w.y) / denominator;
+    const double u = (w.y * d.x - w.x * d.y) / denominator;
+    if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0))
+        return false;
+    point = c0 + d * t;
+    return true;
+}
+
+// Crossing of the ray from p in the moving direction with segment s-t. A shared vertex counts once, for the
+// segment that continues on its far side.
+template <bool Up>
+bool RayCrossing(const Vec2& p, const Vec2& s, const Vec2& t, double tolerance, double& height)
+{
+    const double px = Across<Up>(p);
+    const double py = Along<Up>(p);
+    const double sx = Across<Up>(s);
+    const double tx = Across<Up>(t);
+    if (px < std::min(sx, tx) || px > std::max(sx, tx))
+        return false;
+    if (std::min(sx, tx) < px && px < std::max(sx, tx)) {
+        height = Along<Up>(s) + (px - sx) * (Along<Up>(t) - Along<Up>(s)) / (tx - sx);
+        return height > py + tolerance;
+    }
+    if (px == sx) {
+        height = Along<Up>(s);
+        return tx > sx && height > py;
+    }
+    height = Along<Up>(t);
+    return sx > tx && height > py;
+}
+
+// Counts the crossings of placed chart c's outline with the ray from p; nearest is the smallest distance to
+// one of them. True when the count is odd (p lies in the chart's filled area).
+template <bool Up>
+bool RayLeavesPlacedChart(PackWorkerScratch& scratch, const PackChart& c, const Vec2& p, double& nearest)
+{
+    nearest = DBL_MAX;
+    if (c.chosenEdgeIndex == nullptr)
+        return false;
+    const Vec2 local = p - c.position;
+    const double m = FrameMargin(p);
+    const uint32_t n = Up ? c.chosenEdgeIndex->Query(local.x - m, local.y - m, local.x + m, DBL_MAX, scratch.edgeStack,
+                                                     scratch.edgeHitsC)
+                          : c.chosenEdgeIndex->Query(local.x - m, local.y - m, DBL_MAX, local.y + m, scratch.edgeStack,
+                                                     scratch.edgeHitsC);
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const OutlineSegment& s = c.outline[scratch.edgeHitsC[i]];
+        double height;
+        if (RayCrossing<Up>(p, s.start, s.end, scratch.tolerance, height)) {
+            ++count;
+            nearest = std::min(nearest, height - Along<Up>(p));
+        }
+    }
+    return count % 2 == 1;
+}
+
+template <bool Up>
+double HeightAt(const Vec2& a, const Vec2& b, double across)
+{
+    if (Across<Up>(a) == Across<Up>(b))
+        return std::max(Along<Up>(a), Along<Up>(b));
+    return Along<Up>(a) + (across - Across<Up>(a)) * (Along<Up>(b) - Along<Up>(a)) / (Across<Up>(b) - Across<Up>(a));
+}
+
+template <bool Up>
+double SegmentClearance(double tolerance, const Vec2& c0, const Vec2& c1, const Vec2& p0, const Vec2& p1)
+{
+    const bool pOrdered = Across<Up>(p0) <= Across<Up>(p1);
+    const Vec2& a = pOrdered ? p0 : p1;
+    const Vec2& b = pOrdered ? p1 : p0;
+    const bool cOrdered = Across<Up>(c0) <= Across<Up>(c1);
+    const Vec2& l = cOrdered ? c0 : c1;
+    const Vec2& h = cOrdered ? c1 : c0;
+    auto within = [](const Vec2& lo, const Vec2& hi, const Vec2& q) {
+        return Across<Up>(lo) <= Across<Up>(q) && Across<Up>(q) <= Across<Up>(hi);
+    };
+    // The gap is linear over the shared range, so it is largest at one of its ends: one of these four points.
+    for (const Vec2* c : {&c0, &c1}) {
+        if (within(a, b, *c)) {
+            const double v = HeightAt<Up>(a, b, Across<Up>(*c)) - Along<Up>(*c);
+            if (v >= 0.0)
+                return std::max(v, tolerance);
+        }
+    }
+    if (within(l, h, p0)) {
+        const double v = Along<Up>(p0) - HeightAt<Up>(l, h, Across<Up>(p0));
+        if (v >= 0.0)
+            return std::max(v, tolerance);
+    }
+    if (within(l, h, p1)) {
+        const double v = Along<Up>(p1) - HeightAt<Up>(l, h, Across<Up>(p1));
+        return v >= 0.0 ? std::max(v, tolerance) : 0.0;
+    }
+    return 0.0;
+}
+
+template <bool Up>
+bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                  double& distance)
+{
+    if (placed.chosenEdgeIndex == nullptr)
+        return false;
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 local = at - placed.position;
+    const uint32_t placedHits =
+        placed.chosenEdgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
+                                      local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
+    for (uint32_t a = 0; a < placedHits; ++a) {
+        const OutlineSegment& p = placed.outline[scratch.edgeHitsA[a]];
+        const uint32_t candidateHits =
+            candidate.edgeIndex.Query(p.boxMin.x - at.x, p.boxMin.y - at.y, p.boxMax.x - at.x, p.boxMax.y - at.y,
+                                      scratch.edgeStack, scratch.edgeHitsB);
+        for (uint32_t b = 0; b < candidateHits; ++b) {
+            const OutlineSegment& o = candidate.outline[scratch.edgeHitsB[b]];
+            const Vec2 c0 = o.start + at;
+            const Vec2 c1 = o.end + at;
+            Vec2 crossing;
+            if (!SegmentsCross(c0, c1, p.start, p.end, crossing))
+                continue;
+            distance = SegmentClearance<Up>(scratch.tolerance, c0, c1, p.start, p.end);
+            if (!(distance > 0.0))
+                continue;
+            // Jump over the filled part of the placed chart above the crossing in one step, and a tolerance
+            // past its boundary: landing exactly on it could leave two edges lying on one line, which the
+            // crossing test (rightly) does not count.
+            double exit;
+            const double e = RayLeavesPlacedChart<Up>(scratch, placed, crossing, exit) ? exit + scratch.tolerance : 0.0;
+            distance = std::max(e, distance);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first placed chart the candidate crosses, tested against the chart that blocked the last step first
+// (when it still reaches past the candidate); distance is the move that clears it.
+template <bool Up>
+bool CollidesMoving(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
+{
+    distance = 0.0;
+    const std::vector<PackChart>& charts = *scratch.charts;
+    const Vec2 at{scratch.x, scratch.y};
+    if (scratch.lastHit != noChart) {
+        const PackChart& c = charts[scratch.lastHit];
+        if (Along<Up>(c.position) + Along<Up>(c.boundsSize) > Along<Up>(at) &&
+            ChartOverlap<Up>(scratch, candidate, c, distance))
+            return true;
+    }
+    const uint32_t n = scratch.placedIndex->Query(at.x, at.y, at.x + candidate.boundsSize.x,
+                                                  at.y + candidate.boundsSize.y, scratch.chartStack, scratch.hits);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t c = scratch.hits[i];
+        if (c == scratch.lastHit)
+            continue;
+        if (ChartOverlap<Up>(scratch, candidate, charts[c], distance)) {
+            scratch.lastHit = c;
+            return true;
+        }
+    }
+    return distance > 0.0;
+}
+
+} // namespace
+
+void PackWorkerScratch::Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
+                              const PlacementStats& placementStats, double packerTolerance, double targetAspect,
+                              uint32_t segmentCapacity)
+{
+    charts = &passCharts;
+    placedIndex = &placed;
+    usedExtent = &extent;
+    stats = &placementStats;
+    tolerance = packerTolerance;
+    aspect = targetAspect;
+    lastHit = noChart;
+    hasFixedCharts = !passCharts.empty() && passCharts[0].locked;
+    const size_t chartCount = passCharts.size() + 1;
+    const size_t segmentCount = size_t(segmentCapacity) + 1;
+    hits.assign(chartCount, 0);
+    chartStack.assign(chartCount, {});
+    edgeHitsA.assign(segmentCount, 0);
+    edgeHitsB.assign(segmentCount, 0);
+    edgeHitsC.assign(segmentCount, 0);
+    edgeStack.assign(segmentCount, {});
+}
+
+bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                    double& distance)
+{
+    return ChartOverlap<true>(scratch, candidate, placed, distance);
+}
+
+bool ChartOverlapRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                       double& distance)
+{
+    return ChartOverlap<false>(scratch, candidate, placed, distance);
+}
+
+double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
+                          const Vec2& p1)
+{
+    return SegmentClearance<true>(scratch.tolerance, c0, c1, p0, p1);
+}
+
+double SegmentClearanceRight(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
+                             const Vec2& p1)
+{
+    return SegmentClearance<false>(scratch.tolerance, c0, c1, p0, p1);
+}
+
+bool CollidesMovingUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
+{
+    return CollidesMoving<true>(scratch, candidate, distance);
+}
+
+bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance)
+{
+    return CollidesMoving<false>(scratch, candidate, distance);
+}
+
+double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)
+{
+    double best = DBL_MAX;
+    const std::vector<PackChart>& charts = *scratch.charts;
+    // Only placed charts whose box spans p's height and starts left of p can hold a boundary to its left.
+    const uint32_t n = scratch.placedIndex->Query(-DBL_MAX, p.y, p.x, p.y, scratch.chartStack, scratch.hits);
+    for (uint32_t i = 0; i < n; ++i) {
+        const PackChart& c = charts[scratch.hits[i]];
+        if (c.chosenEdgeIndex == nullptr)
+            continue;
+        const Vec2 local = p - c.position;
+        const double m = FrameMargin(p);
+        const uint32_t segments = c.chosenEdgeIndex->Query(-DBL_MAX, local.y - m, local.x + scratch.tolerance + m,
+                                                           local.y + m, scratch.edgeStack, scratch.edgeHitsA);
+        for (uint32_t k = 0; k < segments; ++k) {
+            const OutlineSegment& seg = c.outline[scratch.edgeHitsA[k]];
+            const Vec2& s = seg.start;
+            const Vec2& t = seg.end;
+            if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
+                continue;
+            double crossingX;
+            if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y)) {
+                crossingX = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
+            } else if (p.y == s.y) {
+                if (!(s.y < t.y && s.x < p.x))
+                    continue;
+                crossingX = s.x;
+            } else {
+                if (!(t.y < s.y && t.x < p.x))
+                    continue;
+                crossingX = t.x;
+            }
+            if (crossingX - p.x < scratch.tolerance && std::abs(crossingX - p.x) < best)
+                best = std::abs(crossingX - p.x);
+        }
+    }
+    return best;
+}
+
+double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+{
+    scratch.y += scratch.tolerance;
+    const Vec2 at{scratch.x, scratch.y};
+    const double d = std::min(NearestBoundaryLeft(scratch, candidate.bottomPoint + at),
+                              NearestBoundaryLeft(scratch, candidate.topPoint + at));
+    return d == DBL_MAX ? scratch.x : d;
+}
+
+void CompactLeft(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+{
+    const Vec2 saved{scratch.x, scratch.y};
+    const double slide = SlideLeftDistance(scratch, candidate) - scratch.tolerance;
+    if (slide <= 0.0) {
+        scratch.y = saved.y;
+        return;
+    }
+    scratch.x = std::max(0.0, scratch.x - slide);
+    if (scratch.x >= saved.x) {
+        scratch.x = saved.x;
+        scratch.y = saved.y;
+        return;
+    }
+    for (;;) {
+        double distance;
+        if (!CollidesMovingRight(scratch, candidate, distance) || distance <= 0.0)
+            break;
+        scratch.x += distance;
+        if (scratch.x >= saved.x) {
+            scratch.x = saved.x;
+            scratch.y = saved.y;
+            return;
+        }
+    }
+    // The slide only looks for crossing segments: a chart (or a hole's edge) that the candidate jumped over
+    // could now lie wholly inside it. Keep the position found by the drop then.
+    if (NestingLift(scratch, candidate) < DBL_MAX) {
+        scratch.x = saved.x;
+        scratch.y = saved.y;
+    }
+}
+
+double DistanceOutOfPlacedChart(PackWorkerScratch& scratch, const Vec2& a, const PackChart& c)
+{
+    double nearest;
+    if (RayLeavesPlacedChart<true>(scratch, c, a, nearest) && nearest < DBL_MAX)
+        return nearest;
+    return DBL_MAX;
+}
+
+double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation& candidate, const Vec2& b)
+{
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 local = b - at;
+    const double m = FrameMargin(b);
+    const uint32_t n = candidate.edgeIndex.Query(local.x - m, -DBL_MAX, local.x + m, local.y + m, scratch.edgeStack,
+                                                 scratch.edgeHitsB);
+    uint32_t count = 0;
+    double nearest = DBL_MAX;
+    for (uint32_t i = 0; i < n; ++i) {
+        const OutlineSegment& o = candidate.outline[scratch.edgeHitsB[i]];
+        const Vec2 s = o.start + at;
+        const Vec2 t = o.end + at;
+        if (b.x < std::min(s.x, t.x) || b.x > std::max(s.x, t.x))
+            continue;
+        double height;
+        if (std::min(s.x, t.x) < b.x && b.x < std::max(s.x, t.x))
+            height = s.y + (b.x - s.x) * (t.y - s.y) / (t.x - s.x);
+        else if (b.x == s.x && t.x > s.x)
+            height = s.y;
+        else if (b.x == t.x && s.x > t.x)
+            height = t.y;
+        else
+            continue;
+        if (height < b.y) {
+            ++count;
+            nearest = std::min(nearest, b.y - height);
+        }
+    }
+    return count % 2 == 1 ? nearest : DBL_MAX;
+}
+
+template <typename Visit>
+void ForEachLoopStart(const std::vector<OutlineSegment>& outline, Visit visit)
+{
+    for (size_t i = 0; i < outline.size();) {
+        visit(outline[i].start);
+        if (outline[i].loopLength == 0)
+            break;
+        i += outline[i].loopLength;
+    }
+}
+
+double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+{
+    const std::vector<PackChart>& charts = *scratch.charts;
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 top = at + candidate.boundsSize;
+    const uint32_t n = scratch.placedIndex->Query(at.x, at.y, top.x, top.y, scratch.chartStack, scratch.hits);
+    // Without crossings, two outlines overlap exactly when a whole loop of one lies in the other's filled
+    // area; one point of each loop decides for the loop.
+    for (uint32_t i = 0; i < n; ++i) {
+        const PackChart& c = charts[scratch.hits[i]];
+        double lift = DBL_MAX;
+        ForEachLoopStart(c.outline, [&](const Vec2& p) {
+            if (lift == DBL_MAX && p.x >= at.x && p.x <= top.x && p.y >= at.y && p.y <= top.y)
+                lift = DistanceToEncloseBelow(scratch, candidate, p);
+        });
+        if (lift == DBL_MAX)
+            ForEachLoopStart(candidate.outline, [&](const Vec2& p) {
+                if (lift == DBL_MAX)
+                    lift = DistanceOutOfPlacedChart(scratch, p + at, c);
+            });
+        if (lift < DBL_MAX)
+            return lift + scratch.tolerance;
+    }
+    return DBL_MAX;
+}
+
+} // namespace StrandelVectorPacker

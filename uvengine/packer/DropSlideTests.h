@@ -1,0 +1,43 @@
+#pragma once
+// Geometry of the placement search: how far a candidate orientation at (scratch.x, scratch.y) must move up
+// (or right) to clear a placed chart, whether it lies inside or around a placed chart, and how far it can
+// slide left. The tests are exact segment tests on the padded outlines; touching counts as overlapping.
+
+#include "packer/PackWorkerScratch.h"
+
+namespace StrandelVectorPacker {
+
+// True when a candidate segment crosses a placed segment with a positive lift; distance is the lift,
+// extended to the placed chart's boundary above the crossing when the part above it is filled.
+bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                    double& distance);
+bool ChartOverlapRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                       double& distance);
+// Lift that puts candidate segment c0-c1 on or above placed segment p0-p1 over their shared x range (at least
+// the tolerance), 0 when they share none.
+double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
+                          const Vec2& p1);
+double SegmentClearanceRight(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
+                             const Vec2& p1);
+// True when the candidate at (x, y) crosses a placed chart; distance is how far to move it up (right) to
+// clear the first such chart, the one that blocked the last step being tested first.
+bool CollidesMovingUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
+bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
+
+// Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none.
+double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p);
+double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate);
+// Slides the candidate left from (x, y) as far as it stays free; leaves the new position in x, y.
+void CompactLeft(PackWorkerScratch& scratch, const ChartOrientation& candidate);
+
+// Upward distance from a to the boundary of placed chart c when a lies in its filled area, else DBL_MAX.
+double DistanceOutOfPlacedChart(PackWorkerScratch& scratch, const Vec2& a, const PackChart& c);
+// Upward move that brings the candidate's boundary to b when b lies in the candidate's filled area, else
+// DBL_MAX.
+double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation& candidate, const Vec2& b);
+// With no outline crossing, the candidate still overlaps a placed chart when a loop of one lies in the other's
+// filled area (a chart swallowed whole, a candidate inside a chart, a hole's edge under the candidate).
+// Returns the lift past the boundary that separates them (plus the tolerance), DBL_MAX when none does.
+double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate);
+
+} // namespace StrandelVectorPacker

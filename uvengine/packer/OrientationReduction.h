@@ -1,0 +1,24 @@
+#pragma once
+// Thins out a chart's trial orientations before the search, builds their edge indexes and commits a chosen
+// placement. Charts that keep their place (locked polygons) are prepared by the locked-chart stage, not here.
+
+#include "packer/PackChart.h"
+
+namespace StrandelVectorPacker {
+
+// largestSide: the largest bounds side over the pass's charts (at least 0.001). Small charts keep one
+// orientation, large ones every orientation that is not oversized, the ones between their distinct ones.
+void ReduceOrientations(PackChart& chart, bool preRotate, double largestSide);
+void DropOversizedOrientations(PackChart& chart, bool preRotate);
+void DropSimilarOrientations(PackChart& chart);
+void KeepFirstOrientation(PackChart& chart);
+
+void BuildOrientationIndexes(PackChart& chart);
+void BuildEdgeIndex(ChartOrientation& orientation);
+
+// Fixes the chart at (x, y) in the given orientation: its outline moves into packing space with segment
+// boxes, and chosenEdgeIndex refers to the orientation's index.
+void CommitPlacement(PackChart& chart, const ChartOrientation& orientation, double x, double y);
+void CommitPlacementByIndex(PackChart& chart, uint32_t k, double x, double y);
+
+} // namespace StrandelVectorPacker

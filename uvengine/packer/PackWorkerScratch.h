@@ -1,0 +1,42 @@
+#pragma once
+// The working state of one placement worker for one pass: the candidate position, read-only views of the
+// pass's charts and indexes, and preallocated query lists so that a job allocates nothing.
+
+#include "packer/CandidateRanking.h"
+#include "packer/KdTree.h"
+#include "packer/PackChart.h"
+#include "packer/PlacedChartIndex.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace StrandelVectorPacker {
+
+inline constexpr uint32_t noChart = 0xFFFFFFFFu;
+
+struct PackWorkerScratch {
+    double x = 0.0; // candidate position under test
+    double y = 0.0;
+    double tolerance = 1e-8;
+    double aspect = 1.0;
+    const std::vector<PackChart>* charts = nullptr;
+    const PlacedChartIndex* placedIndex = nullptr;
+    const Vec2* usedExtent = nullptr;
+    const PlacementStats* stats = nullptr;
+    uint8_t hasFixedCharts = 0;
+    uint32_t lastHit = noChart; // chart that blocked the last drop step
+
+    // Query lists, each sized once per pass: one entry per chart or per segment of the largest outline.
+    std::vector<uint32_t> hits;
+    std::vector<PlacedHit> chartStack;
+    std::vector<uint32_t> edgeHitsA;
+    std::vector<uint32_t> edgeHitsB;
+    std::vector<uint32_t> edgeHitsC;
+    std::vector<KdStackEntry> edgeStack;
+
+    void Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
+               const PlacementStats& placementStats, double packerTolerance, double targetAspect,
+               uint32_t segmentCapacity);
+};
+
+} // namespace StrandelVectorPacker

@@ -1,0 +1,34 @@
+#include "packer/PackerThreads.h"
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace StrandelVectorPacker {
+
+void ThreadGroup::Start(std::function<void()> body)
+{
+    threads.reserve(threads.size() + 1); // so that storing a started thread cannot fail
+    try {
+        std::thread thread = starter ? starter(std::move(body)) : std::thread(std::move(body));
+        threads.push_back(std::move(thread));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("Could not start a packing thread: ") + error.what());
+    }
+}
+
+void ThreadGroup::JoinAll() noexcept
+{
+    for (std::thread& thread : threads)
+        if (thread.joinable())
+            thread.join();
+    threads.clear();
+}
+
+uint32_t WorkerThreadCount()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 32u : count;
+}
+
+} // namespace StrandelVectorPacker

@@ -1,0 +1,34 @@
+#pragma once
+// Starting and joining the packer's short-lived threads. A thread that cannot be started never ends the
+// process: the ones already started are joined and the failure becomes an error with a text.
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace StrandelVectorPacker {
+
+// Starts one thread running body. The default starts a std::thread; tests substitute one that fails.
+using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+class ThreadGroup {
+public:
+    explicit ThreadGroup(const ThreadStarter& starter) : starter(starter) {}
+    ThreadGroup(const ThreadGroup&) = delete;
+    ThreadGroup& operator=(const ThreadGroup&) = delete;
+    ~ThreadGroup() { JoinAll(); }
+
+    // Throws std::runtime_error when the thread cannot be started; threads started before stay joinable.
+    void Start(std::function<void()> body);
+    void JoinAll() noexcept;
+    size_t Started() const { return threads.size(); }
+
+private:
+    const ThreadStarter& starter;
+    std::vector<std::thread> threads;
+};
+
+// One worker per hardware thread, 32 when the system reports none.
+uint32_t WorkerThreadCount();
+
+} // namespace StrandelVectorPacker

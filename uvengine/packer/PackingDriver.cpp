@@ -1,0 +1,425 @@
+#include "packer/PackingDriver.h"
+
+#include "Unwrapper/Charts.h"
+#include "packer/ChartOrientations.h"
+#include "packer/OrientationReduction.h"
+#include "packer/PackingPass.h"
+#include "packer/PaddingPlan.h"
+#include "packer/PlacementScan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace StrandelVectorPacker {
+
+namespace {
+
+// Most candidate x positions one chart's search tries per orientation (over all workers).
+constexpr double maxScanPositions = 512.0;
+
+// One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
+// both directions (job ready, job done).
+struct PackWorker {
+    uint32_t chartIndex = 0;
+    double xStart = 0.0;
+    double xEnd = -1.0;
+    double xStride = 1.0;
+    Vec2 hint;
+    PlacementResult result;
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool go = false;
+    bool done = false;
+    bool stop = false;
+    std::exception_ptr failure;
+};
+
+// The workers of one pass. Every chart goes to all of them at once; each scans interleaved x positions.
+// Destroying the pool stops and joins every worker that was started.
+class WorkerPool {
+public:
+    WorkerPool(const PackerState& state, uint32_t count, uint32_t segmentCapacity)
+        : state(state), segmentCapacity(segmentCapacity), threads(state.startThread)
+    {
+        for (uint32_t j = 0; j < count; ++j)
+            workers.push_back(std::make_unique<PackWorker>());
+        try {
+            for (auto& worker : workers) {
+                PackWorker* w = worker.get();
+                threads.Start([this, w] { Run(*w); });
+            }
+        } catch (...) {
+            StopAll();
+            throw;
+        }
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+    ~WorkerPool() { StopAll(); }
+
+    PlacementResult Search(uint32_t chartIndex, const Vec2& hint, double step, double xEnd)
+    {
+        sharedStop.store(false, std::memory_order_relaxed);
+        const double stride = static_cast<double>(workers.size()) * step;
+        for (size_t j = 0; j < workers.size(); ++j) {
+            PackWorker& w = *workers[j];
+            w.chartIndex = chartIndex;
+            w.xStart = static_cast<double>(j) * step;
+            w.xEnd = xEnd;
+            w.xStride = stride;
+            w.hint = hint;
+            {
+                std::lock_guard<std::mutex> lock(w.mutex);
+                w.go = true;
+            }
+            w.condition.notify_all();
+        }
+        for (auto& worker : workers) {
+            std::unique_lock<std::mutex> lock(worker->mutex);
+            worker->condition.wait(lock, [&] { return worker->done; });
+            worker->done = false;
+        }
+        PlacementResult best;
+        for (auto& worker : workers) {
+            if (worker->failure)
+                std::rethrow_exception(worker->failure);
+            const PlacementResult& r = worker->result;
+            // Equal ranks go to the smaller x, then to the lower worker.
+            if (PackResult::IsBetter(r.rank, best.rank) ||
+                (!PackResult::IsBetter(best.rank, r.rank) && r.position.x < best.position.x))
+                best = r;
+        }
+        return best;
+    }
+
+    void StopAll() noexcept
+    {
+        for (size_t j = 0; j < threads.Started() && j < workers.size(); ++j) {
+            PackWorker& w = *workers[j];
+            {
+                std::lock_guard<std::mutex> lock(w.mutex);
+                w.stop = true;
+                w.xStart = 0.0;
+                w.xEnd = -1.0;
+                w.go = true;
+            }
+            w.condition.notify_all();
+        }
+        threads.JoinAll();
+    }
+
+private:
+    void Run(PackWorker& w)
+    {
+        PackWorkerScratch scratch;
+        bool ready = false;
+        try {
+            scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance, state.aspect,
+                          segmentCapacity);
+            ready = true;
+        } catch (...) {
+            w.failure = std::current_exception();
+        }
+        for (;;) {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            w.condition.wait(lock, [&] { return w.go; });
+            w.go = false;
+            if (w.stop)
+                return;
+            w.result = PlacementResult{};
+            if (ready) {
+                try {
+                    ProcessPlacement(scratch, w.chartIndex, w.hint, w.result, sharedStop, w.xStart, w.xEnd, w.xStride);
+                } catch (...) {
+                    w.failure = std::current_exception();
+                    ready = false;
+                }
+            }
+            w.done = true;
+            lock.unlock();
+            w.condition.notify_all();
+        }
+    }
+
+    const PackerState& state;
+    uint32_t segmentCapacity;
+    std::atomic<bool> sharedStop{false};
+    std::vector<std::unique_ptr<PackWorker>> workers;
+    ThreadGroup threads;
+};
+
+// Reports progress without ever going back: later passes continue from where the previous one ended.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(const StrandelUnwrapper::ProgressFunction& progress) : progress(progress) {}
+
+    void StartPass() { floor = last; }
+    // True when the caller asked to cancel.
+    bool Report(size_t done, size_t count)
+    {
+        if (!progress)
+            return false;
+        const float fraction = static_cast<float>(done) / static_cast<float>(count);
+        const float value = floor == 0.0f ? fraction : floor + (1.0f - floor) * fraction;
+        last = std::max(last, value);
+        return progress(last) == 1;
+    }
+
+private:
+    const StrandelUnwrapper::ProgressFunction& progress;
+    float floor = 0.0f;
+    float last = 0.0f;
+};
+
+// Places the charts of the arranged pass one at a time. Returns true when cancelled.
+bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount, uint32_t segmentCapacity,
+                 bool efficient, ProgressReporter& progress)
+{
+    const size_t count = state.charts.size();
+    PlacementHint hint;
+    hint.Reset(count);
+    hint.enabled = efficient ? 1 : 0;
+    state.stats.Reset(count, state.aspect, state.tolerance);
+
+    WorkerPool pool(state, workerCount, segmentCapacity);
+    for (size_t i = pass.fixedCount; i < count; ++i) {
+        PackChart& chart = state.charts[i];
+        if (chart.outline.empty()) {
+            CommitPlacementByIndex(chart, 0, 0.0, 0.0);
+            continue;
+        }
+        // Every candidate x costs a drop through the placed charts; on wide layouts of many small charts the
+        // spacing of 1 % of the largest chart would give thousands of them per chart. Past a few hundred
+        // the positions are spread over the width instead: the final slide to the left recovers the finer
+        // placement.
+        const double xEnd = state.usedExtent.x + state.step;
+        const double step = std::max(state.step, xEnd / maxScanPositions);
+        const PlacementResult best = pool.Search(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
+        CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
+        state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
+        state.placedIndex.Insert(static_cast<uint32_t>(i), best.position.x, best.position.y,
+                                 best.position.x + chart.boundsSize.x, best.position.y + chart.boundsSize.y);
+        hint.Update(best.position.x, best.position.y);
+        state.stats.Add(chart.boundsSize.x * chart.boundsSize.y,
+                        state.usedExtent.y > 0.0 ? state.usedExtent.x / state.usedExtent.y : 0.0);
+        if (progress.Report(i, count))
+            return true;
+    }
+    return false;
+}
+
+// Grid spacing of the placed-chart index: the mean larger side of the charts' boxes.
+double TypicalChartSize(const std::vector<PackChart>& charts)
+{
+    double sum = 0.0;
+    size_t counted = 0;
+    for (const PackChart& chart : charts) {
+        if (chart.orientations.empty() || chart.outline.empty())
+            continue;
+        const Vec2& size = chart.orientations[0].boundsSize;
+        sum += std::max(size.x, size.y);
+        ++counted;
+    }
+    return counted > 0 ? std::max(sum / counted, 1e-9) : 1.0;
+}
+
+// Where a UV point of a placed chart lands in packing space.
+Vec2 PackedPoint(const PackChart& chart, const Vec2& uv, double f)
+{
+    Vec2 q = uv * f;
+    TransformChartPoint(chart, q);
+    return q + chart.position - chart.boundsMin;
+}
+
+// Extent of the placed charts themselves (without padding) over the points the triangles use.
+Vec2 LayoutExtent(const PackerState& state, const std::vector<Vec2>& uvPoints, const std::vector<uint8_t>& used,
+                  double f)
+{
+    Vec2 minimum{DBL_MAX, DBL_MAX};
+    Vec2 maximum{-DBL_MAX, -DBL_MAX};
+    for (size_t k = 0; k < uvPoints.size(); ++k) {
+        if (!used[k])
+            continue;
+        const PackChart& chart = state.charts[state.pointCharts[k]];
+        const Vec2 q = chart.hasOutline ? PackedPoint(chart, uvPoints[k], f) : Vec2{0.0, 0.0};
+        minimum = componentMin(minimum, q);
+        maximum = componentMax(maximum, q);
+    }
+    return minimum.x <= maximum.x ? maximum - minimum : Vec2{0.0, 0.0};
+}
+
+// A finished pass set aside while a tighter one is tried: what the write-back needs of it.
+struct KeptPass {
+    std::vector<PackChart> charts;
+    std::vector<uint32_t> pointCharts;
+    Vec2 usedExtent;
+    double fitted = 0.0;
+
+    void Keep(const PackerState& state, double fittedExtent)
+    {
+        charts = state.charts;
+        for (PackChart& chart : charts)
+            chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
+        pointCharts = state.pointCharts;
+        usedExtent = state.usedExtent;
+        fitted = fittedExtent;
+    }
+    void RestoreInto(PackerState& state)
+    {
+        state.charts = std::move(charts);
+        state.pointCharts = std::move(pointCharts);
+        state.usedExtent = usedExtent;
+    }
+};
+
+// Charts (by number - 1) that hold a locked triangle; a triangle is locked when its first corner is listed.
+std::vector<uint8_t> LockedCharts(const std::vector<uint32_t>& triangleCharts, const std::vector<uint32_t>& lockedCorners,
+                                  size_t chartCount)
+{
+    std::vector<uint8_t> locked(chartCount, 0);
+    for (uint32_t corner : lockedCorners)
+        if (corner % 3 == 0 && corner / 3 < triangleCharts.size())
+            locked[triangleCharts[corner / 3] - 1] = 1;
+    return locked;
+}
+
+} // namespace
+
+void PlacementHint::Reset(uint64_t count)
+{
+    enabled = 1;
+    chartCount = count;
+    placedCount = 0;
+    countdown = 100;
+    warmUp = 1;
+    hint = {0.0, 0.0};
+}
+
+void PlacementHint::Update(double x, double y)
+{
+    placedCount += 1;
+    const uint64_t old = countdown;
+    countdown -= 1;
+    if (old == 0) {
+        hint = {0.0, 0.0};
+        countdown = (chartCount - placedCount) / 10;
+        warmUp = 0;
+        return;
+    }
+    if (warmUp)
+        return;
+    if (x * y > hint.x * hint.y)
+        hint = {x, y};
+}
+
+void WritePackedUVs(const PackerState& state, std::vector<Vec2>& uvPoints, double f, bool lockedFlag, bool noDensity)
+{
+    double fit = lockedFlag ? f : 1.0;
+    if (!lockedFlag && noDensity && state.usedExtent.x > 0.0 && state.usedExtent.y > 0.0)
+        fit = std::min(1.0 / state.usedExtent.y, 1.0 / state.usedExtent.x);
+    for (size_t k = 0; k < uvPoints.size() && k < state.pointCharts.size(); ++k) {
+        const PackChart& chart = state.charts[state.pointCharts[k]];
+        if (chart.locked)
+            continue;
+        if (chart.hasOutline)
+            uvPoints[k] = (PackedPoint(chart, uvPoints[k], f) * fit) * (1.0 / f);
+        else
+            uvPoints[k] = {0.0, 0.0};
+    }
+}
+
+int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, const std::vector<uint32_t>& triangleUVIndices,
+                           const StrandelUnwrapper::ChartAdjacency& adjacency, const StrandelUnwrapper::PackParams& params,
+                           const std::vector<uint32_t>& lockedCorners)
+{
+    auto status = [&](const std::string& text) {
+        if (params.status)
+            params.status(3, text);
+    };
+    status("Preparing data for packing");
+
+    // An object without triangles has no chart: nothing moves.
+    const std::vector<uint32_t> triangleCharts = StrandelUnwrapper::ExtractCharts(adjacency);
+    if (triangleCharts.empty())
+        return 0;
+    const size_t chartCount = *std::max_element(triangleCharts.begin(), triangleCharts.end());
+    const std::vector<uint8_t> locked = LockedCharts(triangleCharts, lockedCorners, chartCount);
+    const size_t lockedCount = static_cast<size_t>(std::count(locked.begin(), locked.end(), 1));
+    if (lockedCount == chartCount)
+        return 0;
+    if (lockedCount > 0)
+        throw std::runtime_error("Packing charts around locked polygons is not supported yet.");
+
+    state.aspect = params.aspect;
+    const uint32_t workerCount = state.workerCount != 0 ? state.workerCount : WorkerThreadCount();
+    PackPass pass;
+    InitPackPass(pass, uvPoints, triangleUVIndices, triangleCharts, workerCount, state.tolerance, 1.0,
+                 state.startThread);
+    PrepareBaseCharts(pass, locked);
+
+    std::vector<uint8_t> used(uvPoints.size(), 0);
+    for (size_t c = 0; c < triangleCharts.size() * 3; ++c)
+        used[triangleUVIndices[c]] = 1;
+
+    PaddingPlan plan(params, pass.scale, pass.baseCharts);
+    double padding = plan.First();
+    KeptPass earlier;
+    ProgressReporter progress(params.progress);
+    for (int passNumber = 0;; ++passNumber) {
+        if (passNumber > 0) {
+            status("Preparing data for packing");
+            progress.StartPass();
+        }
+        const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
+                                                           params.preRotate, params.rotationSteps, params.rotationAngle);
+        state.step = pass.maxChartSize * 0.01;
+        state.placedIndex.Reset(TypicalChartSize(state.charts));
+        state.usedExtent = {0.0, 0.0};
+        status("Packing " + std::to_string(state.charts.size()) + " charts");
+        if (PlaceCharts(state, pass, workerCount, segmentCapacity, params.efficient, progress))
+            return 1;
+        const Vec2 extent = LayoutExtent(state, uvPoints, used, pass.scale);
+        const bool keeps = plan.Keeps(padding, extent);
+        if (earlier.charts.size() > 0) {
+            // The tighter pass: keep it only when it kept the promise and came out denser.
+            if (!keeps || earlier.fitted <= plan.Fitted(extent))
+                earlier.RestoreInto(state);
+            break;
+        }
+        if (keeps) {
+            const double tighter = plan.Tighter(padding, extent, state.usedExtent);
+            if (tighter <= 0.0)
+                break;
+            earlier.Keep(state, plan.Fitted(extent));
+            padding = tighter;
+            continue;
+        }
+        padding = plan.Next(padding, extent, state.usedExtent);
+    }
+    WritePackedUVs(state, uvPoints, pass.scale, false, params.noDensity);
+    return 0;
+}
+
+int PackMeshCharts(std::vector<StrandelUnwrapper::Vector2>& points, const std::vector<uint32_t>& triangleUVIndices,
+                   const StrandelUnwrapper::ChartAdjacency& adjacency, const StrandelUnwrapper::PackParams& params,
+                   const std::vector<uint32_t>& lockedCorners)
+{
+    std::vector<Vec2> uvPoints(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        uvPoints[i] = {points[i].x, points[i].y};
+    PackerState state;
+    if (PackChartsThreaded(state, uvPoints, triangleUVIndices, adjacency, params, lockedCorners) == 1)
+        return 1;
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {uvPoints[i].x, uvPoints[i].y};
+    return 0;
+}
+
+} // namespace StrandelVectorPacker
