@@ -97,11 +97,11 @@ TEST_F(LockedPackTest, FreeChartsFillTheSquareAroundLockedCharts)
     struct Case {
         const char* name;
         bool combine;    // the locked chart comes as a separate Keep object
-        bool thinStrip;  // a long strip among squares: the placing order changes with the scale
+        bool thinStrip;  // a long strip among squares
         bool fits;
     };
     for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, true},
-                                           {"strip and squares, order flips between passes", false, true, true},
+                                           {"a long strip among squares", false, true, true},
                                            {"combined with a Keep object", true, false, true},
                                            {"combined without locked objects", true, false, true},
                                            {"free space exhausted", false, false, false}}) {
