@@ -88,27 +88,23 @@ TEST(PackStatisticsTest, KeepsTheDensestFittingPass)
 // Free charts that never fit must not shrink the scale pass after pass towards zero.
 TEST(PackStatisticsTest, SearchThatNeverFitsStopsAtItsFloor)
 {
-    PackStatistics stats;
-    bool again = true;
-    double scale = 0.75;
-    uint32_t passes = 0;
-    while (again && passes < 10000) {
-        scale = stats.NextScale(sticksOut, again, scale, 1.0);
-        ++passes;
-    }
-    EXPECT_LE(passes, PackStatistics::maxPasses);
-    EXPECT_TRUE(stats.exhausted);
-    EXPECT_FALSE(stats.HasBest());
+    // Runs the search from a scale with a pass that always looks the same; returns the pass count.
+    auto search = [](PackStatistics& stats, const std::vector<PackChart>& charts, double scale) {
+        bool again = true;
+        uint32_t passes = 0;
+        while (again && passes < 10000) {
+            scale = stats.NextScale(charts, again, scale, 1.0);
+            ++passes;
+        }
+        return passes;
+    };
+    PackStatistics shrinking;
+    EXPECT_LE(search(shrinking, sticksOut, 0.75), PackStatistics::maxPasses);
+    EXPECT_TRUE(shrinking.exhausted);
+    EXPECT_FALSE(shrinking.HasBest());
 
     PackStatistics growing;
-    again = true;
-    scale = 1e-6;
-    passes = 0;
-    while (again && passes < 10000) {
-        scale = growing.NextScale(fits, again, scale, 1.0);
-        ++passes;
-    }
-    EXPECT_LE(passes, PackStatistics::maxPasses);
+    EXPECT_LE(search(growing, fits, 1e-6), PackStatistics::maxPasses);
     EXPECT_FALSE(growing.exhausted);
     EXPECT_TRUE(growing.HasBest());
 }
