@@ -1,5 +1,5 @@
 // Whole pack calls: per-object and combined results, coverage, density, rescaling, the fit into the unit
-// square, the overflow warning and per-object configuration.
+// square, the overflow warning, per-object configuration and free charts packed around locked polygons.
 
 #include "LayoutChecker.h"
 #include "StrandelLib.h"
@@ -355,3 +355,98 @@ TEST_F(PackPipelineTest, TiledRunsRescaleEvenWithoutTheSwitchAndNormaliseEveryTi
 }
 
 } // namespace
+
+namespace {
+
+// Appends a square chart whose polygon is locked.
+void AddLockedSquare(TestObject& object, double u, double v, double side)
+{
+    object.lockedPolygons.push_back(object.PolygonCount());
+    uvtest::AddGridChart(object, 1, 1, side, side, u, v, static_cast<double>(object.PolygonCount()) + 50.0);
+}
+
+// Every corner of a locked polygon keeps its input UV exactly.
+void ExpectLockedUnchanged(const TestObject& object)
+{
+    size_t corner = 0;
+    for (uint32_t p = 0; p < object.polygonDegrees.size(); ++p) {
+        const uint32_t degree = object.polygonDegrees[p];
+        const bool locked = std::find(object.lockedPolygons.begin(), object.lockedPolygons.end(), p) !=
+                            object.lockedPolygons.end();
+        for (uint32_t k = 0; locked && k < degree; ++k) {
+            const uint32_t in = object.uvIndices[corner + k];
+            const uint32_t out = object.resultIndices[corner + k];
+            EXPECT_EQ(object.resultVertices[3 * out], object.uvVertices[3 * in]) << "polygon " << p;
+            EXPECT_EQ(object.resultVertices[3 * out + 1], object.uvVertices[3 * in + 1]) << "polygon " << p;
+        }
+        corner += degree;
+    }
+}
+
+} // namespace
+
+TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
+{
+    // Free charts fill the square around locked polygons, keep the padding from them, and a square with no
+    // free space ends the search with the overflow warning.
+    struct Case {
+        const char* name;
+        bool combine;    // the locked chart comes as a separate Keep object
+        bool thinStrip;  // a long strip among squares
+        bool fits;
+    };
+    for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, true},
+                                           {"a long strip among squares", false, true, true},
+                                           {"combined with a Keep object", true, false, true},
+                                           {"combined without locked objects", true, false, true},
+                                           {"free space exhausted", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        TestObject free = uvtest::MakeRandomCharts(7, 12, 2);
+        if (c.thinStrip) {
+            uvtest::AddGridChart(free, 12, 1, 1.0, 0.04, 0.0, 0.0, 30.0);
+            uvtest::AddGridChart(free, 1, 1, 1.0, 0.21, 0.0, 0.0, 40.0);
+        }
+        const bool withKeep = c.combine && std::string(c.name).find("without") == std::string::npos;
+        if (!c.combine && c.fits)
+            AddLockedSquare(free, 0.35, 0.4, 0.3);
+        if (!c.fits)
+            AddLockedSquare(free, 0.0, 0.0, 1.0);
+        objects.push_back(free);
+        if (c.combine) {
+            objects.push_back(uvtest::MakeRandomCharts(11, 5, 1));
+            if (withKeep) {
+                TestObject keep;
+                AddLockedSquare(keep, 0.5, 0.1, 0.25);
+                AddLockedSquare(keep, 0.1, 0.6, 0.2);
+                objects.push_back(keep);
+            }
+        }
+        options.combine = c.combine;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+
+        std::vector<uvtest::ResultLayout> layouts;
+        for (const TestObject& object : objects) {
+            ExpectLockedUnchanged(object);
+            layouts.push_back(Layout(object));
+        }
+        const uvtest::ResultLayout merged = uvtest::MergeLayouts(layouts);
+        const uvtest::LayoutCheck check = uvtest::CheckLayout(merged);
+        EXPECT_TRUE(check.allFinite);
+        EXPECT_EQ(check.overlappingTrianglePairs, 0u) << "free charts never overlap locked or free charts";
+        if (!c.fits) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
+            continue;
+        }
+        EXPECT_TRUE(reports.empty()) << reports[0].second;
+        EXPECT_GE(check.minU, 0.0);
+        EXPECT_GE(check.minV, 0.0);
+        EXPECT_LE(check.maxU, 1.0);
+        EXPECT_LE(check.maxV, 1.0);
+        // The padding of 2 pixels holds between every two charts, locked ones included.
+        const double padding = options.padding / 1024.0;
+        EXPECT_GE(uvtest::MinimumChartGap(merged, 2.0 * padding), padding * (1.0 - 1e-6));
+    }
+}

@@ -411,9 +411,6 @@ TEST_F(TiledPackTest, EveryChartLiesInOneTileAndTilesFillRowByRow)
 
 TEST_F(TiledPackTest, LockedChartsKeepTheirUVsWithoutFalseOverflowWarnings)
 {
-    // Free charts are not yet placed around locked ones (that needs the scale search over passes);
-    // the tile stage's own handling of locked charts is covered by the stage tests above.
-    GTEST_SKIP() << "packing free charts around locked charts is not available yet";
     struct Case {
         const char* name;
         bool combine;

@@ -3,6 +3,7 @@
 #include "Unwrapper/Charts.h"
 #include "packer/ChartOrientations.h"
 #include "packer/OrientationReduction.h"
+#include "packer/PackStatistics.h"
 #include "packer/PackingPass.h"
 #include "packer/PaddingPlan.h"
 #include "packer/PlacementScan.h"
@@ -290,6 +291,71 @@ std::vector<uint8_t> LockedCharts(const std::vector<uint32_t>& triangleCharts, c
     return locked;
 }
 
+// Places the free charts of one pass at scale s around the locked charts, which were committed where they
+// lie and are indexed first. Returns true when cancelled.
+bool RunLockedPass(PackerState& state, PackPass& pass, const StrandelUnwrapper::PackParams& params, double padding,
+                   uint32_t workerCount, ProgressReporter& progress)
+{
+    const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
+                                                       params.preRotate, params.rotationSteps, params.rotationAngle);
+    state.step = pass.maxChartSize * 0.01;
+    state.placedIndex.Reset(TypicalChartSize(state.charts));
+    // The free charts belong in the unit square, which the locked charts already share.
+    state.usedExtent = {1.0, 1.0};
+    for (uint32_t i = 0; i < pass.fixedCount; ++i) {
+        const PackChart& chart = state.charts[i];
+        state.placedIndex.Insert(i, chart.position.x, chart.position.y, chart.position.x + chart.boundsSize.x,
+                                 chart.position.y + chart.boundsSize.y);
+    }
+    if (params.status)
+        params.status(3, "Packing " + std::to_string(state.charts.size()) + " charts");
+    return PlaceCharts(state, pass, workerCount, segmentCapacity, params.efficient, progress);
+}
+
+// Packs the free charts around the locked ones in their own UV space: passes at growing, shrinking, then
+// bisected scales until the free charts fill the unit square as far as they fit. The best fitting pass is
+// written back, matched to the UV points by chart identity since every pass orders its charts anew. When
+// none fits before the search's floor, the last (smallest) pass is written and the pipeline reports the
+// overflow.
+int64_t PackAroundLockedCharts(PackerState& state, std::vector<Vec2>& uvPoints,
+                               const std::vector<uint32_t>& triangleUVIndices,
+                               const std::vector<uint32_t>& triangleCharts, const std::vector<uint8_t>& locked,
+                               const StrandelUnwrapper::PackParams& params)
+{
+    state.aspect = 1.0;
+    const uint32_t workerCount = state.workerCount != 0 ? state.workerCount : WorkerThreadCount();
+    // Packing space is the UV space here: the padding in UV units keeps the pixels between charts.
+    StrandelUnwrapper::PackParams paddingParams = params;
+    paddingParams.noDensity = false;
+    PackStatistics search;
+    ProgressReporter progress(params.progress);
+    double s = 0.75;
+    double factor = 1.0;
+    for (bool again = true; again;) {
+        if (search.passCount > 0) {
+            if (params.status)
+                params.status(3, "Preparing data for packing");
+            progress.StartPass();
+        }
+        PackPass pass;
+        InitPackPass(pass, uvPoints, triangleUVIndices, triangleCharts, workerCount, state.tolerance, s,
+                     state.startThread);
+        PrepareBaseCharts(pass, locked);
+        const double padding = PaddingPlan(paddingParams, 1.0, pass.baseCharts).First();
+        if (RunLockedPass(state, pass, params, padding, workerCount, progress))
+            return 1;
+        factor = pass.scale;
+        s = search.NextScale(state.charts, again, s, factor);
+    }
+    if (search.HasBest()) {
+        std::vector<PackChart> best = search.TakeBest(factor);
+        RemapPointCharts(state.charts, best, state.pointCharts);
+        state.charts = std::move(best);
+    }
+    WritePackedUVs(state, uvPoints, factor, true, params.noDensity);
+    return 0;
+}
+
 } // namespace
 
 void PlacementHint::Reset(uint64_t count)
@@ -355,7 +421,7 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
     if (lockedCount == chartCount)
         return 0;
     if (lockedCount > 0)
-        throw std::runtime_error("Packing charts around locked polygons is not supported yet.");
+        return PackAroundLockedCharts(state, uvPoints, triangleUVIndices, triangleCharts, locked, params);
 
     state.aspect = params.aspect;
     const uint32_t workerCount = state.workerCount != 0 ? state.workerCount : WorkerThreadCount();

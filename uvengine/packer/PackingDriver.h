@@ -50,8 +50,10 @@ struct PlacementHint {
 // Packs the charts of one object. uvPoints (in and out) are the object's UV points, triangleUVIndices three
 // per triangle, adjacency the chart adjacency (one entry per triangle edge), lockedCorners the corner
 // positions of locked triangles. Returns 0 when done (uvPoints then hold the packed layout, or stay as they
-// were when every chart is locked) and 1 when the progress function asked to cancel. Throws
-// std::runtime_error or std::invalid_argument with a text when the object cannot be packed.
+// were when every chart is locked) and 1 when the progress function asked to cancel. With some charts
+// locked, the free charts are packed around them in UV space over passes at several scales; locked UVs
+// never change. Throws std::runtime_error or std::invalid_argument with a text when the object cannot be
+// packed.
 int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, const std::vector<uint32_t>& triangleUVIndices,
                            const StrandelUnwrapper::ChartAdjacency& adjacency, const StrandelUnwrapper::PackParams& params,
                            const std::vector<uint32_t>& lockedCorners);

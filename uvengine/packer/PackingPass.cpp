@@ -4,6 +4,7 @@
 #include "packer/ChartOrientations.h"
 #include "packer/ChartRaster.h"
 #include "packer/ChartShape.h"
+#include "packer/LockedChartPreparation.h"
 #include "packer/OrientationReduction.h"
 #include "packer/OutlineBuilder.h"
 
@@ -253,7 +254,10 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
     pass.maxChartSize = std::max(0.001, largest);
 
     for (PackChart& chart : charts) {
-        // Charts that keep their place are refused before a pass is arranged.
+        if (chart.locked) {
+            PrepareLockedChart(chart);
+            continue;
+        }
         ReduceOrientations(chart, preRotate, pass.maxChartSize);
         BuildOrientationIndexes(chart);
     }

@@ -128,7 +128,7 @@ TEST(PackObjectsLayout, GeneratedObjectsKeepEveryPromiseThroughTheWholeCall)
     }
 }
 
-TEST(PackObjectsLayout, LockedObjectsKeepTheirUVsAndPartlyLockedOnesAreRefused)
+TEST(PackObjectsLayout, LockedObjectsAndLockedPolygonsKeepTheirUVs)
 {
     Call keep;
     keep.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(5), 3));
@@ -143,11 +143,19 @@ TEST(PackObjectsLayout, LockedObjectsKeepTheirUVsAndPartlyLockedOnesAreRefused)
         EXPECT_EQ(object.resultVertices[3 * out + 1], object.uvVertices[3 * in + 1]);
     }
 
+    // Partly locked: the locked polygon stays, the other charts are packed around it.
     Call partly;
     partly.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(5), 4));
-    partly.objects.back().lockedPolygons = {0};
-    EXPECT_EQ(partly.Run(), PackFailed);
-    EXPECT_EQ(partly.Error(), "Packing charts around locked polygons is not supported yet.");
+    uvtest::TestObject& some = partly.objects.back();
+    some.lockedPolygons = {0};
+    ASSERT_EQ(partly.Run(), PackSucceeded) << partly.Error();
+    for (uint32_t c = 0; c < some.polygonDegrees[0]; ++c) {
+        EXPECT_EQ(some.resultVertices[3 * some.resultIndices[c]], some.uvVertices[3 * some.uvIndices[c]]);
+        EXPECT_EQ(some.resultVertices[3 * some.resultIndices[c] + 1], some.uvVertices[3 * some.uvIndices[c] + 1]);
+    }
+    const uvtest::ResultLayout layout =
+        uvtest::LayoutFromResults(some.resultVertices, some.numResultVertices, some.resultIndices, some.polygonDegrees);
+    EXPECT_EQ(uvtest::CheckLayout(layout).overlappingTrianglePairs, 0u);
 }
 
 namespace {

@@ -252,7 +252,7 @@ TEST(PackingDriver, DegenerateObjectsFailWithATextOrStayPut)
         EXPECT_STREQ(error.what(), "UV map has area of zero. Unable to repack.");
     }
 
-    // Every chart locked: nothing moves. Some charts locked: refused with a text for now.
+    // Every chart locked: nothing moves.
     const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(3), 2);
     std::vector<Vec2> points(input.u.size());
     for (size_t i = 0; i < points.size(); ++i)
@@ -263,8 +263,10 @@ TEST(PackingDriver, DegenerateObjectsFailWithATextOrStayPut)
         allCorners[i] = static_cast<uint32_t>(i);
     EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, allCorners), 0);
     EXPECT_EQ(points, before);
-    EXPECT_THROW(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {0, 1, 2}),
-                 std::runtime_error);
+    // Some charts locked: the locked triangle's corners stay exactly where they were.
+    ASSERT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {0, 1, 2}), 0);
+    for (uint32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(points[input.triangles[k]], before[input.triangles[k]]);
 }
 
 TEST(PackingDriver, TwoCallsAtOnceKeepTheirOwnStatistics)
