@@ -178,12 +178,17 @@ TEST(FileUtils, FilesInFolder)
 
 TEST(FileUtils, UnreadableFolderIsAnEmptyList)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     TempFolder folder;
     writeFile(folder.path / "a.png", "a");
-    std::filesystem::permissions(folder.path, std::filesystem::perms::none);
-    EXPECT_TRUE(utils::getFilesInFolder(folder.path.string()).empty());
+    // Folders that cannot be listed, whoever runs the test: a missing one, and a file named as one.
+    EXPECT_TRUE(utils::getFilesInFolder((folder.path / "missing").string()).empty());
+    EXPECT_TRUE(utils::getFilesInFolder((folder.path / "a.png").string()).empty());
+    // Root reads every folder, so the permission case only means something for other users.
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder.path, std::filesystem::perms::none);
+        EXPECT_TRUE(utils::getFilesInFolder(folder.path.string()).empty());
+        std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST(FileUtils, ReadTextFile)
