@@ -1,7 +1,8 @@
 // Packer figures on generated inputs: for each input and setting, charts, triangles, coverage, the union
 // coverage of a raster at the texture size, the smallest gap in pixels, overlapping chart pairs, wall time
 // with one worker and with one worker per hardware thread, and the peak memory of the run. Every case runs
-// in its own child process, so that its peak memory is its own.
+// in its own child process, so that its peak memory is its own. The locked cases repack a packed layout
+// with every tenth chart locked where it lies, as an artist does after fixing some charts by hand.
 //
 // Usage: packer_bench [--quick] [--no-single] [--case NAME]
 
@@ -22,7 +23,6 @@
 #include <functional>
 #include <numbers>
 #include <string>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -43,6 +43,7 @@ struct Case {
     std::function<uvtest::TestObject()> make;
     Setting setting;
     bool timeOneWorker;
+    bool lockTenth = false;
 };
 
 StrandelUnwrapper::PackParams Params(const Setting& s)
@@ -66,12 +67,10 @@ double CpuSeconds()
 }
 
 // Packs like the per-object pipeline; returns the wall time in seconds (cpu receives the processor time).
-double Pack(const uvtest::TriangleCharts& input, const Setting& s, uint32_t workers, std::vector<Vec2>& packed,
-            double& cpu, int& passes)
+double Pack(const std::vector<Vec2>& input, const uvtest::TriangleCharts& charts, const Setting& s, uint32_t workers,
+            const std::vector<uint32_t>& lockedCorners, std::vector<Vec2>& packed, double& cpu, int& passes)
 {
-    packed.resize(input.u.size());
-    for (size_t i = 0; i < packed.size(); ++i)
-        packed[i] = {input.u[i], input.v[i]};
+    packed = input;
     PackerState state;
     state.workerCount = workers;
     const double cpuStart = CpuSeconds();
@@ -79,33 +78,64 @@ double Pack(const uvtest::TriangleCharts& input, const Setting& s, uint32_t work
     StrandelUnwrapper::PackParams params = Params(s);
     passes = 0;
     params.status = [&](int32_t, const std::string& text) { passes += text.rfind("Packing ", 0) == 0 ? 1 : 0; };
-    PackChartsThreaded(state, packed, input.triangles, input.adjacency, params, {});
+    PackChartsThreaded(state, packed, charts.triangles, charts.adjacency, params, lockedCorners);
     cpu = CpuSeconds() - cpuStart;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fit into the unit square that the pipeline applies to a layout without locked charts.
+void FitToSquare(const uvtest::TriangleCharts& charts, const Setting& s, std::vector<Vec2>& packed)
+{
+    StrandelUnwrapper::UnwrapperMesh mesh;
+    mesh.uvVertices.resize(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i)
+        mesh.uvVertices[i] = {packed[i].x, packed[i].y, 0.0};
+    mesh.triangleUVIndices = charts.triangles;
+    StrandelUnwrapper::FitUVsToUnitSquare(s.size, s.size, mesh, true, s.padding);
+    for (size_t i = 0; i < packed.size(); ++i)
+        packed[i] = {mesh.uvVertices[i].x, mesh.uvVertices[i].y};
+}
+
+// Corners of every triangle of every tenth chart.
+std::vector<uint32_t> TenthChartCorners(const std::vector<uint32_t>& chartOfTriangle)
+{
+    std::vector<uint32_t> corners;
+    for (uint32_t t = 0; t < chartOfTriangle.size(); ++t)
+        if ((chartOfTriangle[t] - 1) % 10 == 0)
+            for (uint32_t k = 0; k < 3; ++k)
+                corners.push_back(3 * t + k);
+    return corners;
 }
 
 void RunCase(const Case& c)
 {
     const uvtest::TriangleCharts input = uvtest::ToTriangleCharts(c.make());
+    const std::vector<uint32_t> charts = StrandelUnwrapper::ExtractCharts(input.adjacency);
     const uint32_t all = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Vec2> start(input.u.size());
+    for (size_t i = 0; i < start.size(); ++i)
+        start[i] = {input.u[i], input.v[i]};
     std::vector<Vec2> packed;
     double cpuOne = 0.0;
     double cpuAll = 0.0;
     int passes = 0;
-    const double oneWorker = c.timeOneWorker ? Pack(input, c.setting, 1, packed, cpuOne, passes) : 0.0;
-    const double allWorkers = Pack(input, c.setting, all, packed, cpuAll, passes);
-
-    StrandelUnwrapper::UnwrapperMesh mesh;
-    mesh.uvVertices.resize(packed.size());
-    for (size_t i = 0; i < packed.size(); ++i)
-        mesh.uvVertices[i] = {packed[i].x, packed[i].y, 0.0};
-    mesh.triangleUVIndices = input.triangles;
-    StrandelUnwrapper::FitUVsToUnitSquare(c.setting.size, c.setting.size, mesh, true, c.setting.padding);
+    std::vector<uint32_t> lockedCorners;
+    if (c.lockTenth) {
+        Pack(start, input, c.setting, all, {}, packed, cpuAll, passes);
+        FitToSquare(input, c.setting, packed);
+        start = packed;
+        lockedCorners = TenthChartCorners(charts);
+    }
+    const double oneWorker =
+        c.timeOneWorker ? Pack(start, input, c.setting, 1, lockedCorners, packed, cpuOne, passes) : 0.0;
+    const double allWorkers = Pack(start, input, c.setting, all, lockedCorners, packed, cpuAll, passes);
+    // Locked charts keep their place, so the pipeline writes such a layout as it is.
+    if (!c.lockTenth)
+        FitToSquare(input, c.setting, packed);
 
     uvtest::ResultLayout layout;
-    for (const auto& p : mesh.uvVertices)
+    for (const Vec2& p : packed)
         layout.uvs.push_back({p.x, p.y});
-    const std::vector<uint32_t> charts = StrandelUnwrapper::ExtractCharts(input.adjacency);
     for (size_t t = 0; t < charts.size(); ++t) {
         layout.triangles.push_back({input.triangles[3 * t], input.triangles[3 * t + 1], input.triangles[3 * t + 2]});
         layout.triangleChart.push_back(charts[t] - 1);
@@ -168,6 +198,8 @@ int main(int argc, char** argv)
         {"1 chart ~1M triangles", millionTriangles, efficient8, true},
         {"1000 mixed charts", mixed, turn45, true},
         {"500 charts with holes", holes, efficient8, true},
+        {"1000 mixed, every 10th locked", mixed, efficient8, true, true},
+        {"10k charts, every 10th locked", tenThousand, large4, !quick, true},
     };
     std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s\n", "input", "setting", "charts",
                 "triangles", "coverage", "raster", "gap px", "overl", "1 thr s", "all thr s", "speedup", "1 cpu s",

@@ -1,5 +1,6 @@
 // Tile and locked-chart runs on generated input: packs one object of many charts into grids of UV tiles,
-// with and without locked charts, and prints wall time, coverage and the overflow warnings per run.
+// and repacks that layout with every tenth chart locked where it lies (as an artist does after fixing some
+// charts by hand); prints wall time, coverage and the overflow warnings per run.
 //
 // Usage: tile_bench [--charts N] [--repeat N]
 
@@ -16,10 +17,13 @@
 namespace {
 
 int warnings = 0;
-void CountWarning(int32_t type, int32_t, const char*)
+int passes = 0; // packing passes, one "Packing N charts" text each
+void CountReports(int32_t type, int32_t, const char* text)
 {
     if (type == 1)
         ++warnings;
+    if (type == 3 && std::string(text).rfind("Packing ", 0) == 0)
+        ++passes;
 }
 
 struct Run {
@@ -28,13 +32,45 @@ struct Run {
     bool locked;
 };
 
-// Locks every tenth chart (each chart of the generator is quadsPerSide^2 polygons in a row).
+// Locks every tenth chart (each chart of the generator is polygonsPerChart polygons in a row).
 void LockEveryTenthChart(uvtest::TestObject& object, uint32_t charts, uint32_t polygonsPerChart)
 {
     for (uint32_t c = 0; c < charts; c += 10) {
         for (uint32_t p = 0; p < polygonsPerChart; ++p)
             object.lockedPolygons.push_back(c * polygonsPerChart + p);
     }
+}
+
+// Packs the object; returns the wall time in milliseconds.
+double Pack(uvtest::TestObject& object, const Run& run, double& coverage)
+{
+    StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
+    options.tilesX = run.tilesX;
+    options.tilesY = run.tilesY;
+    options.statusCallback = CountReports;
+    StrandelLib::SimpleLibObject view = object.View();
+    char* errorText = nullptr;
+    warnings = 0;
+    passes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t result = StrandelLib::PackObjects(&options, &view, 1, &errorText, &coverage, nullptr);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (result != StrandelLib::PackSucceeded)
+        std::fprintf(stderr, "pack failed with %d: %s\n", result, errorText ? errorText : "(no text)");
+    return ms;
+}
+
+// Makes the packed result (the view's result arrays point into the object) the object's input UVs and
+// releases the result arrays.
+void TakePackedLayout(uvtest::TestObject& object)
+{
+    StrandelLib::SimpleLibObject view = object.View();
+    if (object.resultVertices != nullptr && object.resultIndices != nullptr) {
+        object.uvVertices.assign(object.resultVertices, object.resultVertices + 3 * object.numResultVertices);
+        object.uvIndices.assign(object.resultIndices, object.resultIndices + object.uvIndices.size());
+    }
+    char* errorText = nullptr;
+    StrandelLib::FreePackResults(&view, 1, &errorText);
 }
 
 } // namespace
@@ -55,38 +91,31 @@ int main(int argc, char** argv)
         }
     }
     constexpr uint32_t quadsPerSide = 2;
-    std::printf("%-7s %-7s %9s %10s %9s %8s\n", "tiles", "locked", "triangles", "best ms", "coverage", "warnings");
+    std::printf("%-7s %-7s %9s %10s %9s %8s %7s\n", "tiles", "locked", "triangles", "best ms", "coverage", "warnings",
+                "passes");
     for (const Run& run : std::vector<Run>{{1, 1, false}, {2, 2, false}, {4, 4, false}, {8, 8, false},
                                            {1, 1, true}, {2, 2, true}, {4, 4, true}, {8, 8, true}}) {
         double best = 1e300;
         double coverage = 0.0;
         int runWarnings = 0;
+        int runPasses = 0;
         size_t triangles = 0;
         for (int r = 0; r < repeat; ++r) {
             uvtest::TestObject object = uvtest::MakeRandomCharts(7, charts, quadsPerSide);
-            if (run.locked)
+            if (run.locked) {
+                Pack(object, run, coverage);
+                TakePackedLayout(object);
                 LockEveryTenthChart(object, charts, quadsPerSide * quadsPerSide);
+            }
             triangles = 2 * object.PolygonCount();
-            StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
-            options.tilesX = run.tilesX;
-            options.tilesY = run.tilesY;
-            options.statusCallback = CountWarning;
-            StrandelLib::SimpleLibObject view = object.View();
-            char* errorText = nullptr;
-            warnings = 0;
-            const auto start = std::chrono::steady_clock::now();
-            const int32_t result = StrandelLib::PackObjects(&options, &view, 1, &errorText, &coverage, nullptr);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (result != StrandelLib::PackSucceeded)
-                std::fprintf(stderr, "pack failed with %d: %s\n", result, errorText ? errorText : "(no text)");
-            StrandelLib::FreePackResults(&view, 1, &errorText);
-            best = std::min(best, ms);
+            best = std::min(best, Pack(object, run, coverage));
+            TakePackedLayout(object);
             runWarnings = warnings;
+            runPasses = passes;
         }
         const std::string grid = std::to_string(run.tilesX) + "x" + std::to_string(run.tilesY);
-        std::printf("%-7s %-7s %9zu %10.2f %9.4f %8d\n", grid.c_str(), run.locked ? "yes" : "no", triangles, best,
-                    coverage, runWarnings);
+        std::printf("%-7s %-7s %9zu %10.2f %9.4f %8d %7d\n", grid.c_str(), run.locked ? "yes" : "no", triangles, best,
+                    coverage, runWarnings, runPasses);
     }
     return 0;
 }

@@ -296,9 +296,50 @@ double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& can
 {
     scratch.y += scratch.tolerance;
     const Vec2 at{scratch.x, scratch.y};
-    const double d = std::min(NearestBoundaryLeft(scratch, candidate.bottomPoint + at),
-                              NearestBoundaryLeft(scratch, candidate.topPoint + at));
+    double d = std::min(NearestBoundaryLeft(scratch, candidate.bottomPoint + at),
+                        NearestBoundaryLeft(scratch, candidate.topPoint + at));
+    // The extreme points of the candidate see only boundaries at their own heights; the extreme points of
+    // the locked charts (which lie at the front) stop the slide where the candidate's outline would reach them.
+    if (scratch.hasFixedCharts && !candidate.outline.empty()) {
+        for (const PackChart& chart : *scratch.charts) {
+            if (!chart.locked)
+                break;
+            if (chart.orientations.empty())
+                continue;
+            const ChartOrientation& fixed = chart.orientations[0];
+            d = std::min({d, LockedPointDistanceLeft(scratch, fixed.bottomPoint, candidate),
+                          LockedPointDistanceLeft(scratch, fixed.topPoint, candidate)});
+        }
+    }
     return d == DBL_MAX ? scratch.x : d;
+}
+
+double LockedPointDistanceLeft(PackWorkerScratch& scratch, const Vec2& p, const ChartOrientation& candidate)
+{
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 local = p - at;
+    const double m = FrameMargin(p);
+    const uint32_t n =
+        candidate.edgeIndex.Query(-DBL_MAX, local.y - m, DBL_MAX, local.y + m, scratch.edgeStack, scratch.edgeHitsB);
+    double best = DBL_MAX;
+    for (uint32_t i = 0; i < n; ++i) {
+        const OutlineSegment& seg = candidate.outline[scratch.edgeHitsB[i]];
+        const Vec2 s = seg.start + at;
+        const Vec2 t = seg.end + at;
+        if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
+            continue;
+        double crossingX;
+        if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y))
+            crossingX = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
+        else if (p.y == s.y && t.y > s.y)
+            crossingX = s.x;
+        else if (p.y == t.y && s.y > t.y)
+            crossingX = t.x;
+        else
+            continue;
+        best = std::min(best, crossingX - p.x);
+    }
+    return best;
 }
 
 void CompactLeft(PackWorkerScratch& scratch, const ChartOrientation& candidate)
@@ -372,6 +413,28 @@ double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation
         }
     }
     return count % 2 == 1 ? nearest : DBL_MAX;
+}
+
+double LockedChartInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+{
+    if (!scratch.hasFixedCharts)
+        return DBL_MAX;
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 top = at + candidate.boundsSize;
+    for (const PackChart& chart : *scratch.charts) {
+        if (!chart.locked)
+            break;
+        // A chart without sample points has no anchor on its boundary.
+        if (chart.orientations.empty() || chart.samplePoints.empty())
+            continue;
+        const Vec2& b = chart.orientations[0].anchor;
+        if (b.x < at.x || b.x > top.x || b.y < at.y || b.y > top.y)
+            continue; // outside the candidate's box, so outside the candidate
+        const double d = DistanceToEncloseBelow(scratch, candidate, b);
+        if (d < DBL_MAX)
+            return d;
+    }
+    return DBL_MAX;
 }
 
 template <typename Visit>

@@ -26,7 +26,12 @@ bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& can
 
 // Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none.
 double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p);
+// How far the candidate may slide left before its outline reaches a placed boundary, or an extreme point of a
+// locked chart; raises y by the tolerance first. Returns x when nothing is in the way.
 double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate);
+// Smallest horizontal distance from p to a crossing of the candidate outline (at x, y) at p's height;
+// negative when the candidate reaches left of p there, DBL_MAX when it does not reach p's height.
+double LockedPointDistanceLeft(PackWorkerScratch& scratch, const Vec2& p, const ChartOrientation& candidate);
 // Slides the candidate left from (x, y) as far as it stays free; leaves the new position in x, y.
 void CompactLeft(PackWorkerScratch& scratch, const ChartOrientation& candidate);
 
@@ -35,6 +40,9 @@ double DistanceOutOfPlacedChart(PackWorkerScratch& scratch, const Vec2& a, const
 // Upward move that brings the candidate's boundary to b when b lies in the candidate's filled area, else
 // DBL_MAX.
 double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation& candidate, const Vec2& b);
+// Upward move that brings the candidate's boundary to the anchor of a locked chart lying inside the
+// candidate's filled area (the first such chart), DBL_MAX when none does.
+double LockedChartInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate);
 // With no outline crossing, the candidate still overlaps a placed chart when a loop of one lies in the other's
 // filled area (a chart swallowed whole, a candidate inside a chart, a hole's edge under the candidate).
 // Returns the lift past the boundary that separates them (plus the tolerance), DBL_MAX when none does.

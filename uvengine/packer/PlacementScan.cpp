@@ -36,6 +36,8 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
         scratch.lastHit = noChart;
         double lift = AnchorInsidePlacedChart(scratch, candidate);
         if (lift == DBL_MAX)
+            lift = LockedChartInsideLift(scratch, candidate);
+        if (lift == DBL_MAX)
             lift = NestingLift(scratch, candidate);
         if (lift == DBL_MAX)
             return;

@@ -3,6 +3,7 @@
 #include "ShapeFixture.h"
 #include "packer/ChartOrientations.h"
 #include "packer/DropSlideTests.h"
+#include "packer/LockedChartPreparation.h"
 #include "packer/OrientationReduction.h"
 #include "packer/PlacementScan.h"
 
@@ -47,6 +48,16 @@ PackChart Ring(double size, double hole)
     return ChartWithOutline(outline, {4}, {a / 2, size / 2});
 }
 
+// A locked rectangle lying at (x, y): prepared like a locked chart of a pass, committed where it lies.
+PackChart LockedRectangle(double x, double y, double w, double h)
+{
+    PackChart chart = ChartWithOutline(Loop({{x + w, y + h}, {x, y + h}, {x, y}, {x + w, y}}, 1), {},
+                                       {x + w / 2, y + h / 3});
+    chart.locked = 1;
+    PrepareLockedChart(chart);
+    return chart;
+}
+
 struct Layout {
     std::vector<PackChart> charts;
     PlacedChartIndex placedIndex;
@@ -54,7 +65,8 @@ struct Layout {
     PlacementStats stats;
     PackWorkerScratch scratch;
 
-    // Places the charts given so far at their positions and sets up the scratch for a candidate.
+    // Places the charts given so far at their positions (locked ones stay where they were committed, and
+    // come first) and sets up the scratch for a candidate.
     void Place(std::vector<std::pair<PackChart, Vec2>> placed, PackChart candidate)
     {
         for (auto& [chart, at] : placed)
@@ -62,8 +74,9 @@ struct Layout {
         placedIndex.Reset(0.5);
         charts.push_back(std::move(candidate));
         for (size_t i = 0; i + 1 < charts.size(); ++i) {
-            const Vec2 at = placed[i].second;
-            CommitPlacementByIndex(charts[i], 0, at.x, at.y);
+            const Vec2 at = charts[i].locked ? charts[i].position : placed[i].second;
+            if (!charts[i].locked)
+                CommitPlacementByIndex(charts[i], 0, at.x, at.y);
             placedIndex.Insert(static_cast<uint32_t>(i), at.x, at.y, at.x + charts[i].boundsSize.x,
                                at.y + charts[i].boundsSize.y);
             usedExtent = componentMax(usedExtent, at + charts[i].boundsSize);
@@ -215,4 +228,65 @@ TEST(PlacementScan, EmptyRangeFindsNothingAndTheFirstChartLandsInTheCorner)
     ASSERT_TRUE(PackResult::IsValid(result.rank));
     EXPECT_NEAR(result.position.x, 0.0, 1e-7);
     EXPECT_NEAR(result.position.y, 0.0, 1e-7);
+}
+
+TEST(DropSlide, ALockedChartInsideTheCandidateIsFoundFromItsAnchor)
+{
+    Layout layout;
+    layout.Place({{LockedRectangle(1.0, 1.0, 0.2, 0.2), {}}}, Rectangle(3, 3));
+    const Vec2 anchor = layout.charts[0].orientations[0].anchor;
+    EXPECT_NEAR(anchor.y, 1.2, 1e-9) << "the anchor lies on the locked chart's upper boundary";
+    layout.scratch.x = 0.0;
+    layout.scratch.y = 0.0;
+    EXPECT_NEAR(LockedChartInsideLift(layout.scratch, layout.Candidate()), 1.2, 1e-9) << "lifts the lower edge to the anchor";
+    layout.scratch.y = 1.5;
+    EXPECT_EQ(LockedChartInsideLift(layout.scratch, layout.Candidate()), DBL_MAX) << "above the anchor: not inside";
+    EXPECT_GE(layout.DropFrom(0.0, 0.0), 1.2) << "the drop ends above the locked chart";
+
+    Layout unlocked;
+    unlocked.Place({{Rectangle(0.2, 0.2), {1, 1}}}, Rectangle(3, 3));
+    unlocked.scratch.x = 0.0;
+    unlocked.scratch.y = 0.0;
+    EXPECT_EQ(LockedChartInsideLift(unlocked.scratch, unlocked.Candidate()), DBL_MAX) << "only locked charts count";
+}
+
+TEST(DropSlide, LockedPointDistanceIsMeasuredToTheCandidateOutlineAtThePointsHeight)
+{
+    Layout layout;
+    layout.Place({}, Rectangle(1, 1));
+    layout.scratch.x = 2.0;
+    layout.scratch.y = 0.0;
+    struct Case {
+        Vec2 p;
+        double expected;
+    };
+    for (const Case& c : std::vector<Case>{{{1.0, 0.5}, 1.0},       // left of the candidate
+                                           {{2.5, 0.5}, -0.5},      // the candidate reaches left of the point
+                                           {{1.0, 0.0}, 1.0},       // on the lower corner's height
+                                           {{1.0, 3.0}, DBL_MAX}}) { // above the candidate
+        SCOPED_TRACE(::testing::Message() << c.p.x << ", " << c.p.y);
+        EXPECT_EQ(LockedPointDistanceLeft(layout.scratch, c.p, layout.Candidate()), c.expected);
+    }
+}
+
+TEST(DropSlide, CompactLeftStopsAtALockedChartBesideTheCandidate)
+{
+    // The locked chart lies at the candidate's middle height, where the candidate's own extreme points see no
+    // boundary: its extreme points stop the slide.
+    Layout layout;
+    layout.Place({{LockedRectangle(1.0, 0.4, 0.5, 0.2), {}}}, Rectangle(1, 1));
+    layout.scratch.x = 4.0;
+    layout.scratch.y = 0.0;
+    CompactLeft(layout.scratch, layout.Candidate());
+    EXPECT_GT(layout.scratch.x, 1.5);
+    EXPECT_LT(layout.scratch.x, 1.5 + 1e-6);
+
+    // A locked chart to the right at the candidate's height leaves it where it was found.
+    Layout right;
+    right.Place({{LockedRectangle(6.0, 0.4, 0.5, 0.2), {}}}, Rectangle(1, 1));
+    right.scratch.x = 4.0;
+    right.scratch.y = 0.0;
+    CompactLeft(right.scratch, right.Candidate());
+    EXPECT_EQ(right.scratch.x, 4.0);
+    EXPECT_EQ(right.scratch.y, 0.0);
 }

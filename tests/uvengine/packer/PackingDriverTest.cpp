@@ -3,6 +3,7 @@
 // cancel and thread failures behave.
 
 #include "PackerFixture.h"
+#include "packer/PackingPass.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,123 @@ TEST(PackingDriver, TwoCallsAtOnceKeepTheirOwnStatistics)
     second.join();
     EXPECT_TRUE(resultA.report.Ok()) << resultA.report.Summary();
     EXPECT_TRUE(resultB.report.Ok()) << resultB.report.Summary();
+}
+
+namespace {
+
+struct UVRect {
+    double x, y, w, h;
+};
+
+// Each rectangle is one chart of two triangles with its own four UV points.
+uvtest::TriangleCharts RectangleCharts(const std::vector<UVRect>& rects)
+{
+    uvtest::TriangleCharts charts;
+    for (const UVRect& r : rects) {
+        const uint32_t base = static_cast<uint32_t>(charts.u.size());
+        charts.u.insert(charts.u.end(), {r.x, r.x + r.w, r.x + r.w, r.x});
+        charts.v.insert(charts.v.end(), {r.y, r.y, r.y + r.h, r.y + r.h});
+        charts.triangles.insert(charts.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    charts.adjacency = uvtest::AdjacencyFromSharedEdges(charts.triangles);
+    return charts;
+}
+
+} // namespace
+
+// Charts in placing order (by their number) of a pass at scale s with the given padding.
+std::vector<int32_t> PlacingOrder(const uvtest::TriangleCharts& input, const std::vector<uint8_t>& locked, double s,
+                                  double padding)
+{
+    std::vector<Vec2> points(input.u.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {input.u[i], input.v[i]};
+    const std::vector<uint32_t> triangleCharts = StrandelUnwrapper::ExtractCharts(input.adjacency);
+    PackPass pass;
+    InitPackPass(pass, points, input.triangles, triangleCharts, 1, 1e-8, s, PackerState{}.startThread);
+    PrepareBaseCharts(pass, locked);
+    std::vector<PackChart> charts;
+    std::vector<uint32_t> pointCharts;
+    const auto params = MakeParams(PackSettings{});
+    ArrangePassCharts(pass, padding, charts, pointCharts, false, params.rotationSteps, params.rotationAngle);
+    std::vector<int32_t> order;
+    for (const PackChart& chart : charts)
+        order.push_back(chart.index);
+    return order;
+}
+
+TEST(PackingDriver, ChartsPackedAroundALockedChartAreWrittenBackByIdentityWhenPassesReorderThem)
+{
+    // Charts are placed largest padded box first. The padding does not grow with the pass scale, so these
+    // rectangles, whose padded boxes are equal at one scale, come in one order above it (squarer first) and
+    // in the other below it: the first pass and the kept pass order them differently.
+    const PackSettings settings;
+    const double halfGap = settings.padding / settings.width / 2.0;
+    const double tie = 1.0;
+    const double key = 0.01 * tie * tie;
+    std::vector<UVRect> rects{{0.0, 0.0, 1.0, 0.6}};
+    for (double w : {0.1, 0.15, 0.2, 0.3, 0.4})
+        rects.push_back({2.0, 2.0, w, (key / (w * tie + 2 * halfGap) - 2 * halfGap) / tie});
+    const uvtest::TriangleCharts input = RectangleCharts(rects);
+    const std::vector<uint32_t> lockedCorners{0, 1, 2, 3, 4, 5};
+    std::vector<uint8_t> locked(rects.size(), 0);
+    locked[0] = 1;
+
+    std::vector<Vec2> points(input.u.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {input.u[i], input.v[i]};
+    const std::vector<Vec2> before = points;
+    PackerState state;
+    state.workerCount = 2;
+    ASSERT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, MakeParams(settings), lockedCorners), 0);
+
+    for (uint32_t k = 0; k < 4; ++k)
+        EXPECT_EQ(points[k], before[k]) << "the locked chart stays bit-identical";
+    // The kept pass's scale, from the size of a free chart (packing space is UV space here).
+    PackPass unit;
+    const std::vector<uint32_t> triangleCharts = StrandelUnwrapper::ExtractCharts(input.adjacency);
+    InitPackPass(unit, before, input.triangles, triangleCharts, 1, 1e-8, 1.0, state.startThread);
+    const double grown = std::hypot(points[6].x - points[4].x, points[6].y - points[4].y) /
+                         std::hypot(before[6].x - before[4].x, before[6].y - before[4].y);
+    const double kept = grown / unit.scale;
+    ASSERT_NE(PlacingOrder(input, locked, 0.75, halfGap), PlacingOrder(input, locked, kept, halfGap))
+        << "the fixture must reorder its charts between the first pass and the kept pass (scale " << kept << ")";
+
+    // The whole layout: inside the square, no overlaps, the padding between every two charts.
+    uvtest::ResultLayout layout;
+    uvtest::ResultLayout freeLayout;
+    uvtest::PackingPromise freePromise;
+    for (const Vec2& p : points) {
+        layout.uvs.push_back({p.x, p.y});
+        freeLayout.uvs.push_back({p.x, p.y});
+    }
+    for (size_t t = 0; t < triangleCharts.size(); ++t) {
+        const uint32_t* c = &input.triangles[3 * t];
+        layout.triangles.push_back({c[0], c[1], c[2]});
+        layout.triangleChart.push_back(triangleCharts[t] - 1);
+        if (triangleCharts[t] == 1)
+            continue;
+        freeLayout.triangles.push_back({c[0], c[1], c[2]});
+        freeLayout.triangleChart.push_back(triangleCharts[t] - 2);
+        freePromise.referenceCorners.push_back({uvtest::LayoutPoint{before[c[0]].x, before[c[0]].y},
+                                                uvtest::LayoutPoint{before[c[1]].x, before[c[1]].y},
+                                                uvtest::LayoutPoint{before[c[2]].x, before[c[2]].y}});
+    }
+    layout.chartCount = static_cast<uint32_t>(rects.size());
+    freeLayout.chartCount = layout.chartCount - 1;
+    uvtest::PackingPromise promise;
+    promise.paddingPixels = settings.padding;
+    const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(layout, promise);
+    EXPECT_TRUE(report.Ok()) << report.Summary();
+
+    // Every free chart is its own input moved rigidly, turned by a multiple of 90 degrees and scaled by the
+    // kept pass's scale: a chart given another chart's transform would fail here.
+    const auto params = MakeParams(settings);
+    freePromise.paddingPixels = settings.padding;
+    freePromise.motionInPixels = false;
+    freePromise.rotationStep = params.rotationAngle;
+    freePromise.rotationSteps = params.rotationSteps;
+    const uvtest::PackedLayoutReport freeReport = uvtest::CheckPackedLayout(freeLayout, freePromise);
+    EXPECT_TRUE(freeReport.Ok()) << freeReport.Summary();
+    EXPECT_NEAR(freeReport.commonScale, grown, 1e-9);
 }
