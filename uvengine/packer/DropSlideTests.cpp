@@ -40,27 +40,36 @@ bool SegmentsCross(const Vec2& c0, const Vec2& c1, const Vec2& p0, const Vec2& p
     return true;
 }
 
-// Crossing of the ray from p in the moving direction with segment s-t. A shared vertex counts once, for the
-// segment that continues on its far side.
+// Where segment s-t crosses the line through p across the moving direction (x = p.x moving up, y = p.y moving
+// right): along is the crossing's coordinate in the moving direction, interior whether it lies strictly
+// inside the segment. A shared vertex counts once, for the segment that continues on its far side.
 template <bool Up>
-bool RayCrossing(const Vec2& p, const Vec2& s, const Vec2& t, double tolerance, double& height)
+bool LineCrossing(const Vec2& p, const Vec2& s, const Vec2& t, double& along, bool& interior)
 {
     const double px = Across<Up>(p);
-    const double py = Along<Up>(p);
     const double sx = Across<Up>(s);
     const double tx = Across<Up>(t);
     if (px < std::min(sx, tx) || px > std::max(sx, tx))
         return false;
-    if (std::min(sx, tx) < px && px < std::max(sx, tx)) {
-        height = Along<Up>(s) + (px - sx) * (Along<Up>(t) - Along<Up>(s)) / (tx - sx);
-        return height > py + tolerance;
+    interior = std::min(sx, tx) < px && px < std::max(sx, tx);
+    if (interior) {
+        along = Along<Up>(s) + (px - sx) * (Along<Up>(t) - Along<Up>(s)) / (tx - sx);
+        return true;
     }
     if (px == sx) {
-        height = Along<Up>(s);
-        return tx > sx && height > py;
+        along = Along<Up>(s);
+        return tx > sx;
     }
-    height = Along<Up>(t);
-    return sx > tx && height > py;
+    along = Along<Up>(t);
+    return sx > tx;
+}
+
+// Crossing of the ray from p in the moving direction with segment s-t, at height (along the ray).
+template <bool Up>
+bool RayCrossing(const Vec2& p, const Vec2& s, const Vec2& t, double tolerance, double& height)
+{
+    bool interior;
+    return LineCrossing<Up>(p, s, t, height, interior) && height > Along<Up>(p) + (interior ? tolerance : 0.0);
 }
 
 // Counts the crossings of placed chart c's outline with the ray from p; nearest is the smallest distance to
@@ -324,20 +333,10 @@ double LockedPointDistanceLeft(PackWorkerScratch& scratch, const Vec2& p, const 
     double best = DBL_MAX;
     for (uint32_t i = 0; i < n; ++i) {
         const OutlineSegment& seg = candidate.outline[scratch.edgeHitsB[i]];
-        const Vec2 s = seg.start + at;
-        const Vec2 t = seg.end + at;
-        if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
-            continue;
         double crossingX;
-        if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y))
-            crossingX = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
-        else if (p.y == s.y && t.y > s.y)
-            crossingX = s.x;
-        else if (p.y == t.y && s.y > t.y)
-            crossingX = t.x;
-        else
-            continue;
-        best = std::min(best, crossingX - p.x);
+        bool interior;
+        if (LineCrossing<false>(p, seg.start + at, seg.end + at, crossingX, interior))
+            best = std::min(best, crossingX - p.x);
     }
     return best;
 }
@@ -394,20 +393,9 @@ double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation
     double nearest = DBL_MAX;
     for (uint32_t i = 0; i < n; ++i) {
         const OutlineSegment& o = candidate.outline[scratch.edgeHitsB[i]];
-        const Vec2 s = o.start + at;
-        const Vec2 t = o.end + at;
-        if (b.x < std::min(s.x, t.x) || b.x > std::max(s.x, t.x))
-            continue;
         double height;
-        if (std::min(s.x, t.x) < b.x && b.x < std::max(s.x, t.x))
-            height = s.y + (b.x - s.x) * (t.y - s.y) / (t.x - s.x);
-        else if (b.x == s.x && t.x > s.x)
-            height = s.y;
-        else if (b.x == t.x && s.x > t.x)
-            height = t.y;
-        else
-            continue;
-        if (height < b.y) {
+        bool interior;
+        if (LineCrossing<true>(b, o.start + at, o.end + at, height, interior) && height < b.y) {
             ++count;
             nearest = std::min(nearest, b.y - height);
         }

@@ -271,22 +271,18 @@ TEST(DropSlide, LockedPointDistanceIsMeasuredToTheCandidateOutlineAtThePointsHei
 
 TEST(DropSlide, CompactLeftStopsAtALockedChartBesideTheCandidate)
 {
-    // The locked chart lies at the candidate's middle height, where the candidate's own extreme points see no
-    // boundary: its extreme points stop the slide.
-    Layout layout;
-    layout.Place({{LockedRectangle(1.0, 0.4, 0.5, 0.2), {}}}, Rectangle(1, 1));
-    layout.scratch.x = 4.0;
-    layout.scratch.y = 0.0;
-    CompactLeft(layout.scratch, layout.Candidate());
-    EXPECT_GT(layout.scratch.x, 1.5);
-    EXPECT_LT(layout.scratch.x, 1.5 + 1e-6);
-
-    // A locked chart to the right at the candidate's height leaves it where it was found.
-    Layout right;
-    right.Place({{LockedRectangle(6.0, 0.4, 0.5, 0.2), {}}}, Rectangle(1, 1));
-    right.scratch.x = 4.0;
-    right.scratch.y = 0.0;
-    CompactLeft(right.scratch, right.Candidate());
-    EXPECT_EQ(right.scratch.x, 4.0);
-    EXPECT_EQ(right.scratch.y, 0.0);
+    // A unit square found at (4, 0), slid left with one locked chart at its middle height, where the square's
+    // own extreme points see no boundary.
+    auto slideBeside = [](double lockedX) {
+        Layout layout;
+        layout.Place({{LockedRectangle(lockedX, 0.4, 0.5, 0.2), {}}}, Rectangle(1, 1));
+        layout.scratch.x = 4.0;
+        layout.scratch.y = 0.0;
+        CompactLeft(layout.scratch, layout.Candidate());
+        return Vec2{layout.scratch.x, layout.scratch.y};
+    };
+    const Vec2 left = slideBeside(1.0);
+    EXPECT_GT(left.x, 1.5) << "the locked chart's extreme points stop the slide";
+    EXPECT_LT(left.x, 1.5 + 1e-6);
+    EXPECT_EQ(slideBeside(6.0), (Vec2{4.0, 0.0})) << "a locked chart to the right keeps the square where it was";
 }
