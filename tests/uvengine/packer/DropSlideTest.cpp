@@ -66,7 +66,8 @@ struct Layout {
     PackWorkerScratch scratch;
 
     // Places the charts given so far at their positions (locked ones stay where they were committed, and
-    // come first) and sets up the scratch for a candidate.
+    // come first) and sets up the scratch for a candidate. Every chart is committed again once it sits in
+    // the list: a copied chart still refers to the orientations of the chart it was copied from.
     void Place(std::vector<std::pair<PackChart, Vec2>> placed, PackChart candidate)
     {
         for (auto& [chart, at] : placed)
@@ -75,8 +76,7 @@ struct Layout {
         charts.push_back(std::move(candidate));
         for (size_t i = 0; i + 1 < charts.size(); ++i) {
             const Vec2 at = charts[i].locked ? charts[i].position : placed[i].second;
-            if (!charts[i].locked)
-                CommitPlacementByIndex(charts[i], 0, at.x, at.y);
+            CommitPlacementByIndex(charts[i], 0, at.x, at.y);
             placedIndex.Insert(static_cast<uint32_t>(i), at.x, at.y, at.x + charts[i].boundsSize.x,
                                at.y + charts[i].boundsSize.y);
             usedExtent = componentMax(usedExtent, at + charts[i].boundsSize);
