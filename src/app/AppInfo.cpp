@@ -9,9 +9,9 @@ const char* const AppInfo::appName = "Quennix";
 // One static initialiser sets the addresses and the version before main.
 std::string AppInfo::appUrl = BuildInfo::siteUrl;
 std::string AppInfo::appUpdateUrl = std::string(BuildInfo::siteUrl) + "/UpdateCheck.php";
-int AppInfo::versionMajor = 1;
-int AppInfo::versionMinor = 2;
-int AppInfo::versionPatch = 0;
+int AppInfo::versionMajor = BuildInfo::versionMajor;
+int AppInfo::versionMinor = BuildInfo::versionMinor;
+int AppInfo::versionPatch = BuildInfo::versionPatch;
 
 namespace {
 

@@ -16,6 +16,16 @@ MeshDataStorage* objectOfActiveScene(int id)
     return &store.getMeshStorage(scene, static_cast<unsigned>(id));
 }
 
+// Stores `value` and says whether the field changed, so that a setter notifies only then.
+template <typename T>
+bool assignChanged(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 } // namespace
 
 QmlObjectData::QmlObjectData(int id, int groupId, int sortIndex, QString name, QString source,
@@ -52,50 +62,38 @@ void QmlObjectData::copyFields(const QmlObjectData& other)
 
 void QmlObjectData::setId(int value)
 {
-    if (id == value)
-        return;
-    id = value;
-    emit idChanged();
+    if (assignChanged(id, value))
+        emit idChanged();
 }
 
 void QmlObjectData::setGroupId(int value)
 {
-    if (groupId == value)
-        return;
-    groupId = value;
-    emit groupIdChanged();
+    if (assignChanged(groupId, value))
+        emit groupIdChanged();
 }
 
 void QmlObjectData::setSortIndex(int value)
 {
-    if (sortIndex == value)
-        return;
-    sortIndex = value;
-    emit sortIndexChanged();
+    if (assignChanged(sortIndex, value))
+        emit sortIndexChanged();
 }
 
 void QmlObjectData::setName(const QString& value)
 {
-    if (name == value)
-        return;
-    name = value;
-    emit nameChanged();
+    if (assignChanged(name, value))
+        emit nameChanged();
 }
 
 void QmlObjectData::setSource(const QString& value)
 {
-    if (source == value)
-        return;
-    source = value;
-    emit sourceChanged();
+    if (assignChanged(source, value))
+        emit sourceChanged();
 }
 
 void QmlObjectData::setTarget(const QString& value)
 {
-    if (target == value)
-        return;
-    target = value;
-    emit targetChanged();
+    if (assignChanged(target, value))
+        emit targetChanged();
 }
 
 void QmlObjectData::setSelected(bool value)

@@ -9,8 +9,6 @@ int main(int argc, char** argv)
     if (modelworker::runAsModelFileWorker(argc, argv, workerExitCode))
         return workerExitCode;
 
-    if (argc < 1)
-        return runGui(argc, argv);
     if (hasArgument(argc, argv, "connect"))
         return runCmd(argc, argv);
     return runGui(argc, argv);

@@ -138,13 +138,14 @@ std::int32_t DataProcessing::libProgressUpdate(double fraction)
 
 void DataProcessing::libStatusUpdate(std::int32_t type, std::int32_t objectIndex, const char* text)
 {
-    std::uint32_t id = DataProcessingScheduler::getProcessingIndex();
-    if (id == allObjects) {
+    constexpr unsigned unmapped = DataProcessingScheduler::mapThroughProcessedObjects;
+    unsigned id = DataProcessingScheduler::getProcessingIndex();
+    if (id == unmapped) {
         const std::vector<unsigned> processed = DataProcessingScheduler::getProcessedObjects();
         if (objectIndex >= 0 && static_cast<std::size_t>(objectIndex) < processed.size())
             id = processed[static_cast<std::size_t>(objectIndex)];
     }
     const std::string body = text ? text : "";
-    const std::string message = id != allObjects ? fmt::format("Object {}: {}", id, body) : body;
+    const std::string message = id != unmapped ? fmt::format("Object {}: {}", id, body) : body;
     updateProgressStatusText(type == 2 ? 2 : type == 1 ? 1 : 3, message);
 }

@@ -67,9 +67,6 @@ public:
     static std::int32_t libProgressUpdate(double fraction);
     static void libStatusUpdate(std::int32_t type, std::int32_t objectIndex, const char* text);
 
-    bool succeeded() const { return success; }
-    const std::string& completionText() const { return statusText; }
-
 private:
     static const PackEngine& engine();
     // Why the run cannot start, or nothing when it can.

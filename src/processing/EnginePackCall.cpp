@@ -54,7 +54,7 @@ StrandelLib::StrandelLibOptions DataProcessing::makePackerOptions(const ObjectSe
 
 bool DataProcessing::pack(std::vector<SimpleLibObject>& records, unsigned settingsIndex)
 {
-    DataProcessingScheduler::setProcessingIndex(allObjects);
+    DataProcessingScheduler::setProcessingIndex(DataProcessingScheduler::mapThroughProcessedObjects);
     const StrandelLib::StrandelLibOptions options = makePackerOptions(sceneSettings.readObjectSettings(settingsIndex));
 
     char* errorText = nullptr;

@@ -63,8 +63,7 @@ CmdOptions unusualOptions()
 TEST(BinaryDecode, ReadsEveryFieldOfARequest)
 {
     const CmdGeometry sent = fullObject();
-    CmdGeometry second = cmdtest::quadGrid(7, std::string("n\0ame", 5), 1, 1);
-    second.name = std::string("n\0ame", 5);
+    const CmdGeometry second = cmdtest::quadGrid(7, std::string("n\0ame", 5), 1, 1);
     const Decoded d = decode(cmdtest::binaryRequest(unusualOptions(), {sent, second}));
     ASSERT_TRUE(d.ok) << d.error;
 

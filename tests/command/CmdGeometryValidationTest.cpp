@@ -99,11 +99,13 @@ TEST(CmdGeometryValidate, MissingUVsComeFromThePositions)
 
 TEST(CmdGeometryValidate, NameMayBeEmptyOrBinary)
 {
-    CmdGeometry object = twoPolygons();
-    object.name = "";
-    object.geoVertices.clear();
-    EXPECT_FALSE(object.validate());
-    EXPECT_EQ(object.error, cmdtest::objectText("", "it has no vertex positions (geoVertices is empty)."));
+    for (const std::string& name : {std::string(), std::string("a\0\xff", 3)}) {
+        CmdGeometry object = twoPolygons();
+        object.name = name;
+        object.geoVertices.clear();
+        EXPECT_FALSE(object.validate());
+        EXPECT_EQ(object.error, cmdtest::objectText(name, "it has no vertex positions (geoVertices is empty)."));
+    }
 }
 
 } // namespace

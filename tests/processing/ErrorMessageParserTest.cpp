@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include <spdlog/sinks/sink.h>
@@ -116,14 +117,18 @@ TEST_F(MessageRewriting, LongAndHostileTextsComeBackUsable)
     std::replace(expectedLines.begin(), expectedLines.end(), '\n', ' ');
     EXPECT_EQ(parsed(scene, lines), "Plane" + expectedLines.substr(8));
 
+    // Random bytes hold carriage returns, which stop every rule: only the line feeds change.
     std::mt19937 random(99);
     for (int round = 0; round < 20; ++round) {
         std::string noise(64 * 1024, '\0');
         for (char& c : noise)
             c = static_cast<char>(random() & 0xFF);
+        ASSERT_NE(noise.find('\r'), std::string::npos);
+        std::string expected = noise;
+        std::replace(expected.begin(), expected.end(), '\n', ' ');
         const std::string prefixed = "Object 0:" + noise;
-        EXPECT_NO_THROW(parsed(scene, noise));
-        EXPECT_NO_THROW(parsed(scene, prefixed));
+        EXPECT_EQ(parsed(scene, noise), expected);
+        EXPECT_EQ(parsed(scene, prefixed), "Object 0:" + expected);
     }
 }
 

@@ -131,16 +131,20 @@ TEST(MessagePatterns, LongAndHostileTexts)
     EXPECT_EQ(marks->head.size(), manyMarks.size() - 4);
     EXPECT_TRUE(marks->number.empty());
 
+    // Random bytes hold line breaks, which no pattern lets through, wherever a lead stands.
     std::string binary(64 * 1024, '\0');
     std::mt19937 random(7);
     for (char& c : binary)
         c = static_cast<char>(random() & 0xFF);
-    EXPECT_NO_THROW({
-        matchObjectPrefix(binary);
-        matchPackMissingUV(binary);
-        matchUnwrappingFailed(binary);
-        matchDensityMarks(binary);
-    });
+    ASSERT_NE(binary.find_first_of("\r\n"), std::string::npos);
+    for (const std::string& lead : {std::string(), std::string("Object 1:"),
+                                    std::string("Packing failed: No uv data provided for object 1"),
+                                    std::string("Unwrapping failed for object 1"), rho + "1" + rho}) {
+        EXPECT_FALSE(matchObjectPrefix(lead + binary));
+        EXPECT_FALSE(matchPackMissingUV(lead + binary));
+        EXPECT_FALSE(matchUnwrappingFailed(lead + binary));
+        EXPECT_FALSE(matchDensityMarks(lead + binary));
+    }
 }
 
 // On short texts std::regex is safe, so it serves as the reference for what the patterns mean. The

@@ -72,11 +72,11 @@ std::int32_t pack(const StrandelLib::StrandelLibOptions* options, const Strandel
         if (answer == 1) {
             seen.back().cancelledAtCall = call;
             seen.back().cancelTime = std::chrono::steady_clock::now();
-            return 4;
+            return StrandelLib::PackCanceled;
         }
         seen.back().progressSent.push_back(fraction);
     }
-    if (script.result != 0) {
+    if (script.result != StrandelLib::PackSucceeded) {
         if (!script.errorText.empty())
             *errorText = strdup(script.errorText.c_str());
         return script.result;
@@ -86,7 +86,7 @@ std::int32_t pack(const StrandelLib::StrandelLibOptions* options, const Strandel
             writeResult(objects[i]);
     *coverage = script.coverage;
     *density = script.density;
-    return 0;
+    return StrandelLib::PackSucceeded;
 }
 
 void release(const StrandelLib::SimpleLibObject* objects, std::uint32_t count, char** errorText)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a host plug-in does: writes requests and reads replies, in both message forms. Shared by the
-// command-mode tests, the benchmark and the fuzz seeds.
+// command-mode tests and the benchmark.
 
 #include "CmdConverter.h"
 #include "CmdRecords.h"
