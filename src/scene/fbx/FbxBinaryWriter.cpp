@@ -131,11 +131,10 @@ private:
         return std::visit(
             [](const auto& v) -> const std::uint8_t* {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                    std::is_same_v<T, std::string>)
-                    return nullptr;
-                else
+                if constexpr (Property::isArrayValue<T>)
                     return reinterpret_cast<const std::uint8_t*>(v.data());
+                else
+                    return nullptr;
             },
             p.value());
     }
