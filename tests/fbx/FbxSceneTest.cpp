@@ -384,16 +384,33 @@ TEST_F(FbxSceneTest, AnInstanceGetsItsOwnMeshForUVsOfItsOwn)
     EXPECT_EQ(scene->detachSharedMesh(other, error), own);
 }
 
-TEST_F(FbxSceneTest, AnInstanceWithDeformersIsNotSplit)
+TEST_F(FbxSceneTest, InstancesThatCannotBeSplitSayWhy)
 {
-    fixture::Builder b = fixture::transformScene(7400, fixture::mixedPolygons());
-    b.addRawObject(fbx::Node("Deformer", {fbx::Property::int64(777), fbx::Property::string(std::string("Skin\0\1Deformer", 14)),
-                                             fbx::Property::string("Skin")}));
-    b.connect(777, 1000); // the skin hangs on the shared mesh (the builder's first id)
-    FbxScene* scene = load(fbx::writeBinary(b.build()));
-    ASSERT_NE(scene, nullptr) << error;
-    EXPECT_EQ(scene->detachSharedMesh(findNode(scene->GetRootNode(), "Other"), error), nullptr);
-    EXPECT_NE(error.find("has deformers"), std::string::npos) << error;
+    struct Case {
+        const char* name;
+        std::int64_t objectId;
+        bool onSharedMesh;
+        const char* reason;
+    } cases[] = {
+        {"a skin on the shared mesh (the builder's first id)", 777, true, "has deformers"},
+        // The copy would need the id after the largest one.
+        {"the largest possible object id taken", std::numeric_limits<std::int64_t>::max(), false, "no free id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::Builder b = fixture::transformScene(7400, fixture::mixedPolygons());
+        b.addRawObject(fbx::Node("Deformer", {fbx::Property::int64(c.objectId),
+                                                 fbx::Property::string(std::string("Skin\0\1Deformer", 14)), fbx::Property::string("Skin")}));
+        if (c.onSharedMesh)
+            b.connect(c.objectId, 1000);
+        FbxScene* scene = load(fbx::writeBinary(b.build()));
+        ASSERT_NE(scene, nullptr) << error;
+        FbxNode* other = findNode(scene->GetRootNode(), "Other");
+        FbxMesh* shared = other->GetMesh();
+        EXPECT_EQ(scene->detachSharedMesh(other, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(other->GetMesh(), shared);
+    }
 }
 
 TEST_F(FbxSceneTest, InconsistentMeshesFailTheImportWithAReason)
