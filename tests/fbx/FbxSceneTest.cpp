@@ -1,6 +1,7 @@
 // The object layer: scenes read through the importer, node transforms and units compared with what Assimp
 // reads from the same bytes, UV elements, and export that rewrites only the UV records.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -440,9 +441,30 @@ TEST_F(FbxSceneTest, ConnectionLoopsAndStrangersDoNotBreakTheTree)
     b.connect(c, c);      // itself
     b.connect(c, 999999); // an id that does not exist
     b.connect(424242, a); // likewise
+    // Two nodes away from the root, each connected under the other, and one more under them.
+    const auto x = b.addModel("X", 555, 0);
+    const auto y = b.addModel("Y", x, 0);
+    b.connect(x, y);
+    b.addModel("Z", y, 0);
     FbxScene* scene = load(fbx::writeBinary(b.build()));
     ASSERT_NE(scene, nullptr) << error;
     EXPECT_EQ(scene->GetRootNode()->GetChildCount(true), 2);
+    // Every node's way up ends, so its transform can be evaluated.
+    const std::size_t count = scene->nodes().size();
+    for (const auto& node : scene->nodes()) {
+        SCOPED_TRACE(node->GetName());
+        std::size_t steps = 0;
+        for (const FbxNode* n = node.get(); n && steps <= count; n = n->GetParent())
+            ++steps;
+        ASSERT_LE(steps, count);
+        node->EvaluateGlobalTransform();
+    }
+    // The first link (Y under X) stands; the one that would close the loop does not.
+    const auto xNode = std::find_if(scene->nodes().begin(), scene->nodes().end(),
+        [](const auto& n) { return std::string(n->GetName()) == "X"; });
+    ASSERT_NE(xNode, scene->nodes().end());
+    EXPECT_EQ((*xNode)->GetParent(), nullptr);
+    EXPECT_NE(findNode(xNode->get(), "Z"), nullptr);
 }
 
 TEST_F(FbxSceneTest, CloneCarriesTheChangesAndStaysIndependent)
