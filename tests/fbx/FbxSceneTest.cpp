@@ -139,7 +139,7 @@ TEST_F(FbxSceneTest, WorldPositionsMatchAssimpInEveryEncoding)
 {
     for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encodedTransformScene(e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         reference::AssimpScene assimp(bytes);
@@ -261,7 +261,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 {
     for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encodedTransformScene(e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         // Reading every element (as the import does) changes nothing.
@@ -274,7 +274,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 
 TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 {
-    const Bytes bytes = fixture::encode(fixture::transformScene(7400, fixture::mixedPolygons()).build(), kEncodings[0]);
+    const Bytes bytes = fixture::encodedTransformScene(kEncodings[0]);
     FbxScene* scene = load(bytes);
     ASSERT_NE(scene, nullptr) << error;
     FbxGeometryElementUV* uv = findNode(scene->GetRootNode(), "Child")->GetMesh()->GetElementUV(0);
