@@ -103,7 +103,8 @@ public:
     bool operator==(const Property& other) const { return type_ == other.type_ && value_ == other.value_; }
 
 private:
-    Property(PropertyType type, Value value) : type_(type), value_(std::move(value)) {}
+    // The value is built in place: no temporary variant to move from.
+    template <class T> Property(PropertyType type, T&& value) : type_(type), value_(std::forward<T>(value)) {}
 
     PropertyType type_ = PropertyType::Int32;
     Value value_ = std::int64_t{0};
