@@ -206,19 +206,6 @@ Bytes oneArrayFile(int encoding, std::size_t n = 64)
     return fbx::writeBinary(doc);
 }
 
-Bytes nestedBinary(int depth)
-{
-    Node n("L", {Property::int32(0)});
-    for (int i = 0; i < depth; ++i) {
-        Node outer("L", {Property::int32(i)});
-        outer.children.push_back(std::move(n));
-        n = std::move(outer);
-    }
-    Document doc;
-    doc.nodes.push_back(std::move(n));
-    return fbx::writeBinary(doc);
-}
-
 std::string nestedAscii(int depth)
 {
     std::string s = "; FBX 7.4.0 project file\n";
@@ -254,50 +241,28 @@ std::vector<HostileCase> hostileCases()
     poke<std::uint32_t>(oldVersion, 23, 6100);
     cases.push_back({"version 6100", oldVersion, "version 6100 is not supported"});
 
-    Bytes farEnd = oneArrayFile(0);
-    poke<std::uint32_t>(farEnd, 27, 0x7fffffff);
-    cases.push_back({"end offset past the file", farEnd, "outside its enclosing range"});
-
-    Bytes backEnd = oneArrayFile(0);
-    poke<std::uint32_t>(backEnd, 27, 20);
-    cases.push_back({"end offset backwards", backEnd, "outside its enclosing range"});
-
-    Bytes propLen = oneArrayFile(0);
-    poke<std::uint32_t>(propLen, 27 + 8, 0x00ffffff);
-    cases.push_back({"property list longer than the record", propLen, "runs past the record's end"});
-
-    Bytes propCount = oneArrayFile(0);
-    poke<std::uint32_t>(propCount, 27 + 4, 0xffffffff);
-    cases.push_back({"huge property count", propCount, "claims 4294967295 properties"});
-
-    Bytes hugePlain = oneArrayFile(0);
-    poke<std::uint32_t>(hugePlain, kArrayCount, 0xffffffff);
-    cases.push_back({"huge plain array count", hugePlain, "instead of"});
-
-    Bytes hugePacked = oneArrayFile(1);
-    poke<std::uint32_t>(hugePacked, kArrayCount, 0xffffffff);
-    cases.push_back({"huge compressed array count", hugePacked, "compressed bytes can hold"});
-
-    Bytes storedLen = oneArrayFile(1);
-    poke<std::uint32_t>(storedLen, kArrayStored, 0xfffffff0);
-    cases.push_back({"stored length past the record", storedLen, "runs past its record"});
+    // The one-array file with one 32-bit field overwritten.
+    const auto poked = [](int encoding, std::size_t at, std::uint32_t value) {
+        Bytes b = oneArrayFile(encoding);
+        poke(b, at, value);
+        return b;
+    };
+    cases.push_back({"end offset past the file", poked(0, 27, 0x7fffffff), "outside its enclosing range"});
+    cases.push_back({"end offset backwards", poked(0, 27, 20), "outside its enclosing range"});
+    cases.push_back({"property list longer than the record", poked(0, 27 + 8, 0x00ffffff), "runs past the record's end"});
+    cases.push_back({"huge property count", poked(0, 27 + 4, 0xffffffff), "claims 4294967295 properties"});
+    cases.push_back({"huge plain array count", poked(0, kArrayCount, 0xffffffff), "instead of"});
+    cases.push_back({"huge compressed array count", poked(1, kArrayCount, 0xffffffff), "compressed bytes can hold"});
+    cases.push_back({"stored length past the record", poked(1, kArrayStored, 0xfffffff0), "runs past its record"});
+    // The stream holds 64 doubles.
+    cases.push_back({"zlib data larger than declared", poked(1, kArrayCount, 10), "more than its declared 80 bytes"});
+    cases.push_back({"zlib data smaller than declared", poked(1, kArrayCount, 65), "compressed array"});
+    cases.push_back({"unknown array encoding", poked(0, kArrayEncoding, 7), "unknown array encoding 7"});
 
     Bytes badZlib = oneArrayFile(1);
     for (std::size_t i = kArrayData + 2; i < kArrayData + 12; ++i)
         badZlib[i] ^= 0x5a;
     cases.push_back({"damaged zlib data", badZlib, "compressed array"});
-
-    Bytes shortCount = oneArrayFile(1);
-    poke<std::uint32_t>(shortCount, kArrayCount, 10); // the stream holds 64 doubles
-    cases.push_back({"zlib data larger than declared", shortCount, "more than its declared 80 bytes"});
-
-    Bytes longCount = oneArrayFile(1);
-    poke<std::uint32_t>(longCount, kArrayCount, 65);
-    cases.push_back({"zlib data smaller than declared", longCount, "compressed array"});
-
-    Bytes encoding = oneArrayFile(0);
-    poke<std::uint32_t>(encoding, kArrayEncoding, 7);
-    cases.push_back({"unknown array encoding", encoding, "unknown array encoding 7"});
 
     Bytes typeCode = oneArrayFile(0);
     typeCode[kArrayCount - 1] = 'Q';
@@ -307,7 +272,7 @@ std::vector<HostileCase> hostileCases()
     noNull.resize(closingNullAt(noNull, 7400)); // drop the closing NULL record and the footer
     cases.push_back({"missing closing NULL record", noNull, "NULL record"});
 
-    cases.push_back({"deep binary nesting", nestedBinary(200), "nest deeper than 64"});
+    cases.push_back({"deep binary nesting", fbx::writeBinary(fixture::nestedRecords(200)), "nest deeper than 64"});
     cases.push_back({"deep ASCII nesting", asBytes(nestedAscii(200)), "nest deeper than 64"});
     cases.push_back({"ASCII unclosed record", asBytes("; FBX 7.4.0 project file\nA: 1 {\n B: 2\n"), "missing '}'"});
     cases.push_back({"ASCII unclosed string", asBytes("; FBX 7.4.0 project file\nA: \"open\n"), "not closed"});

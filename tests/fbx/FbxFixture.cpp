@@ -244,6 +244,19 @@ std::vector<std::uint8_t> encode(fbx::Document doc, const Encoding& encoding)
     return fbx::writeDocument(doc, fbx::FileFormat::Binary);
 }
 
+fbx::Document nestedRecords(int depth)
+{
+    Node n("L", {Property::int32(0)});
+    for (int i = 0; i < depth; ++i) {
+        Node outer("L", {Property::int32(i)});
+        outer.children.push_back(std::move(n));
+        n = std::move(outer);
+    }
+    fbx::Document doc;
+    doc.nodes.push_back(std::move(n));
+    return doc;
+}
+
 MeshRecipe quadPlane(const std::string& name)
 {
     MeshRecipe m;
@@ -289,6 +302,11 @@ Builder transformScene(std::uint32_t version, const MeshRecipe& mesh)
         {vectorProperty("Lcl Translation", -5, 0, 0, "Lcl Translation"), vectorProperty("Lcl Rotation", 30, 40, 50, "Lcl Rotation"),
             intProperty("RotationActive", 1, "bool"), intProperty("RotationOrder", 2)});
     return b;
+}
+
+std::vector<std::uint8_t> encodedTransformScene(const Encoding& encoding)
+{
+    return encode(transformScene(encoding.version, mixedPolygons()).build(), encoding);
 }
 
 } // namespace fixture

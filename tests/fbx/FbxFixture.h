@@ -75,6 +75,12 @@ MeshRecipe mixedPolygons();
 // geometric transforms, and the mesh used by three nodes ("Child", its child "Grand", and "Other").
 Builder transformScene(std::uint32_t version, const MeshRecipe& mesh);
 
+// Records "L" nested depth + 1 levels deep, for the nesting limit.
+fbx::Document nestedRecords(int depth);
+
+// transformScene over mixedPolygons(), written in the given encoding.
+std::vector<std::uint8_t> encodedTransformScene(const Encoding& encoding);
+
 // One quad with normals and one UV set.
 MeshRecipe quadPlane(const std::string& name);
 

@@ -19,7 +19,7 @@ TEST(FbxFuzzEntry, SurvivesDamagedFilesOfEveryEncoding)
     std::mt19937 rng(2026);
     for (const fixture::Encoding& e : encodings) {
         SCOPED_TRACE(e.name);
-        const auto original = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const auto original = fixture::encodedTransformScene(e);
         LLVMFuzzerTestOneInput(original.data(), original.size());
         for (int round = 0; round < 1500; ++round) {
             auto bytes = original;

@@ -1,6 +1,7 @@
 // The object layer: scenes read through the importer, node transforms and units compared with what Assimp
 // reads from the same bytes, UV elements, and export that rewrites only the UV records.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -138,7 +139,7 @@ TEST_F(FbxSceneTest, WorldPositionsMatchAssimpInEveryEncoding)
 {
     for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encodedTransformScene(e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         reference::AssimpScene assimp(bytes);
@@ -260,7 +261,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 {
     for (const fixture::Encoding& e : kEncodings) {
         SCOPED_TRACE(e.name);
-        const Bytes bytes = fixture::encode(fixture::transformScene(e.version, fixture::mixedPolygons()).build(), e);
+        const Bytes bytes = fixture::encodedTransformScene(e);
         FbxScene* scene = load(bytes);
         ASSERT_NE(scene, nullptr) << error;
         // Reading every element (as the import does) changes nothing.
@@ -273,7 +274,7 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
 
 TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 {
-    const Bytes bytes = fixture::encode(fixture::transformScene(7400, fixture::mixedPolygons()).build(), kEncodings[0]);
+    const Bytes bytes = fixture::encodedTransformScene(kEncodings[0]);
     FbxScene* scene = load(bytes);
     ASSERT_NE(scene, nullptr) << error;
     FbxGeometryElementUV* uv = findNode(scene->GetRootNode(), "Child")->GetMesh()->GetElementUV(0);
@@ -384,16 +385,33 @@ TEST_F(FbxSceneTest, AnInstanceGetsItsOwnMeshForUVsOfItsOwn)
     EXPECT_EQ(scene->detachSharedMesh(other, error), own);
 }
 
-TEST_F(FbxSceneTest, AnInstanceWithDeformersIsNotSplit)
+TEST_F(FbxSceneTest, InstancesThatCannotBeSplitSayWhy)
 {
-    fixture::Builder b = fixture::transformScene(7400, fixture::mixedPolygons());
-    b.addRawObject(fbx::Node("Deformer", {fbx::Property::int64(777), fbx::Property::string(std::string("Skin\0\1Deformer", 14)),
-                                             fbx::Property::string("Skin")}));
-    b.connect(777, 1000); // the skin hangs on the shared mesh (the builder's first id)
-    FbxScene* scene = load(fbx::writeBinary(b.build()));
-    ASSERT_NE(scene, nullptr) << error;
-    EXPECT_EQ(scene->detachSharedMesh(findNode(scene->GetRootNode(), "Other"), error), nullptr);
-    EXPECT_NE(error.find("has deformers"), std::string::npos) << error;
+    struct Case {
+        const char* name;
+        std::int64_t objectId;
+        bool onSharedMesh;
+        const char* reason;
+    } cases[] = {
+        {"a skin on the shared mesh (the builder's first id)", 777, true, "has deformers"},
+        // The copy would need the id after the largest one.
+        {"the largest possible object id taken", std::numeric_limits<std::int64_t>::max(), false, "no free id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::Builder b = fixture::transformScene(7400, fixture::mixedPolygons());
+        b.addRawObject(fbx::Node("Deformer", {fbx::Property::int64(c.objectId),
+                                                 fbx::Property::string(std::string("Skin\0\1Deformer", 14)), fbx::Property::string("Skin")}));
+        if (c.onSharedMesh)
+            b.connect(c.objectId, 1000);
+        FbxScene* scene = load(fbx::writeBinary(b.build()));
+        ASSERT_NE(scene, nullptr) << error;
+        FbxNode* other = findNode(scene->GetRootNode(), "Other");
+        FbxMesh* shared = other->GetMesh();
+        EXPECT_EQ(scene->detachSharedMesh(other, error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(other->GetMesh(), shared);
+    }
 }
 
 TEST_F(FbxSceneTest, InconsistentMeshesFailTheImportWithAReason)
@@ -423,9 +441,30 @@ TEST_F(FbxSceneTest, ConnectionLoopsAndStrangersDoNotBreakTheTree)
     b.connect(c, c);      // itself
     b.connect(c, 999999); // an id that does not exist
     b.connect(424242, a); // likewise
+    // Two nodes away from the root, each connected under the other, and one more under them.
+    const auto x = b.addModel("X", 555, 0);
+    const auto y = b.addModel("Y", x, 0);
+    b.connect(x, y);
+    b.addModel("Z", y, 0);
     FbxScene* scene = load(fbx::writeBinary(b.build()));
     ASSERT_NE(scene, nullptr) << error;
     EXPECT_EQ(scene->GetRootNode()->GetChildCount(true), 2);
+    // Every node's way up ends, so its transform can be evaluated.
+    const std::size_t count = scene->nodes().size();
+    for (const auto& node : scene->nodes()) {
+        SCOPED_TRACE(node->GetName());
+        std::size_t steps = 0;
+        for (const FbxNode* n = node.get(); n && steps <= count; n = n->GetParent())
+            ++steps;
+        ASSERT_LE(steps, count);
+        node->EvaluateGlobalTransform();
+    }
+    // The first link (Y under X) stands; the one that would close the loop does not.
+    const auto xNode = std::find_if(scene->nodes().begin(), scene->nodes().end(),
+        [](const auto& n) { return std::string(n->GetName()) == "X"; });
+    ASSERT_NE(xNode, scene->nodes().end());
+    EXPECT_EQ((*xNode)->GetParent(), nullptr);
+    EXPECT_NE(findNode(xNode->get(), "Z"), nullptr);
 }
 
 TEST_F(FbxSceneTest, CloneCarriesTheChangesAndStaysIndependent)

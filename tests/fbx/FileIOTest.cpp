@@ -309,18 +309,6 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
     broken.polygons = {{0, 0, 5}};
     fixture::Builder b;
     b.addModel("Broken", 0, b.addMesh(broken));
-    Bytes deep = fbx::writeBinary(fbx::Document{});
-    {
-        fbx::Node n("L", {fbx::Property::int32(1)});
-        for (int i = 0; i < 100; ++i) {
-            fbx::Node outer("L", {fbx::Property::int32(1)});
-            outer.children.push_back(std::move(n));
-            n = std::move(outer);
-        }
-        fbx::Document d;
-        d.nodes.push_back(std::move(n));
-        deep = fbx::writeBinary(d);
-    }
     struct Case {
         std::string name;
         std::string file;
@@ -329,7 +317,7 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
         {"missing file", (dir / "nowhere.fbx").string(), "file not found"},
         {"truncated", write("truncated.fbx", truncated), "The file is not a valid FBX file: "},
         {"wrong offset", write("offset.fbx", badOffset), "outside its enclosing range"},
-        {"deep nesting", write("deep.fbx", deep), "nest deeper than 64"},
+        {"deep nesting", write("deep.fbx", fbx::writeBinary(fixture::nestedRecords(100))), "nest deeper than 64"},
         {"random bytes", write("noise.fbx", Bytes(1000, 0x9c)), "not an FBX file"},
         {"inconsistent mesh", write("broken.fbx", fbx::writeBinary(b.build())), "polygon corner on point 5 but only 1 points"},
         // This executable sets up no model-file worker; the Assimp road has its own tests (tests/modelfiles).

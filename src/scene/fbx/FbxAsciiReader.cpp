@@ -100,27 +100,20 @@ private:
     std::size_t line_ = 1;
 };
 
-std::optional<std::int64_t> parseInt(std::string_view s)
+// The whole word as a number (a leading '+' allowed), or nothing.
+template <class T> std::optional<T> parseNumber(std::string_view s)
 {
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
-    std::int64_t v = 0;
+    T v{};
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || ptr != s.data() + s.size())
         return std::nullopt;
     return v;
 }
 
-std::optional<double> parseDouble(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
+std::optional<std::int64_t> parseInt(std::string_view s) { return parseNumber<std::int64_t>(s); }
+std::optional<double> parseDouble(std::string_view s) { return parseNumber<double>(s); }
 
 std::string unescape(std::string_view s)
 {

@@ -60,7 +60,9 @@ Property typedArray(const Property& p, std::string_view name)
     const bool all32 = std::all_of(values.begin(), values.end(), fitsInt32);
     if (contains(kInt64Arrays, name) || !all32)
         return Property::int64Array(std::move(values));
-    return Property::int32Array(p.toInt32s());
+    std::vector<std::int32_t> narrow(values.size());
+    std::transform(values.begin(), values.end(), narrow.begin(), [](std::int64_t v) { return static_cast<std::int32_t>(v); });
+    return Property::int32Array(std::move(narrow));
 }
 
 // "Model::Cube" becomes "Cube\0\1Model", the form of binary files.

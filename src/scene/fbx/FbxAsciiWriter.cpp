@@ -109,8 +109,7 @@ private:
         std::visit(
             [this](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (!std::is_same_v<T, std::int64_t> && !std::is_same_v<T, double> &&
-                    !std::is_same_v<T, std::string>) {
+                if constexpr (Property::isArrayValue<T>) {
                     for (std::size_t i = 0; i < v.size(); ++i) {
                         if (i > 0)
                             out_ += ',';

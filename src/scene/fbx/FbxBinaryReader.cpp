@@ -10,7 +10,6 @@ namespace fbx {
 
 namespace {
 
-
 std::string at(std::uint64_t offset) { return " at offset " + std::to_string(offset); }
 
 // A bounds-checked reader over one range of the file.
@@ -192,19 +191,21 @@ private:
         std::span<const std::uint8_t> stored;
         if (!cur.take(storedLen, end, stored))
             return fail("array of " + std::to_string(storedLen) + " stored bytes runs past its record" + at(start));
-        std::vector<std::uint8_t> plain;
+        // A plain array is its stored bytes; a compressed one inflates into `inflated`.
+        std::span<const std::uint8_t> plain = stored;
+        std::vector<std::uint8_t> inflated;
         if (encoding == 0) {
             if (storedLen != size)
                 return fail("array of " + std::to_string(count) + " elements stores " + std::to_string(storedLen) +
                     " bytes instead of " + std::to_string(size) + at(start));
-            plain.assign(stored.begin(), stored.end());
         } else if (encoding == 1) {
             if (size > maxInflatedSize(storedLen))
                 return fail("array claims " + std::to_string(count) + " elements, more than its " +
                     std::to_string(storedLen) + " compressed bytes can hold" + at(start));
             std::string why;
-            if (!inflateExactly(stored, static_cast<std::size_t>(size), plain, why))
+            if (!inflateExactly(stored, static_cast<std::size_t>(size), inflated, why))
                 return fail(why + at(start));
+            plain = inflated;
         } else {
             return fail("unknown array encoding " + std::to_string(encoding) + at(start));
         }
@@ -217,7 +218,7 @@ private:
         return true;
     }
 
-    template <class T> static std::vector<T> copyOut(const std::vector<std::uint8_t>& plain, std::size_t count)
+    template <class T> static std::vector<T> copyOut(std::span<const std::uint8_t> plain, std::size_t count)
     {
         std::vector<T> v(count);
         if (count > 0)
@@ -225,14 +226,14 @@ private:
         return v;
     }
 
-    static Property makeArray(PropertyType type, const std::vector<std::uint8_t>& plain, std::size_t count)
+    static Property makeArray(PropertyType type, std::span<const std::uint8_t> plain, std::size_t count)
     {
         switch (type) {
         case PropertyType::FloatArray: return Property::floatArray(copyOut<float>(plain, count));
         case PropertyType::DoubleArray: return Property::doubleArray(copyOut<double>(plain, count));
         case PropertyType::Int64Array: return Property::int64Array(copyOut<std::int64_t>(plain, count));
         case PropertyType::Int32Array: return Property::int32Array(copyOut<std::int32_t>(plain, count));
-        default: return Property::boolArray(plain);
+        default: return Property::boolArray({plain.begin(), plain.end()});
         }
     }
 

@@ -17,7 +17,8 @@ constexpr std::uint8_t kFooterMagic[16] = {0xf8, 0x5a, 0x8c, 0x6a, 0xde, 0xf5, 0
 
 class BinaryWriter {
 public:
-    explicit BinaryWriter(bool wide) : wide_(wide) {}
+    // The first block up front: fewer regrowths, and GCC 12 then sees no (false) overflow in putBytes.
+    explicit BinaryWriter(bool wide) : wide_(wide) { out_.reserve(4096); }
 
     std::vector<std::uint8_t>& out() { return out_; }
 
@@ -131,11 +132,10 @@ private:
         return std::visit(
             [](const auto& v) -> const std::uint8_t* {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                    std::is_same_v<T, std::string>)
-                    return nullptr;
-                else
+                if constexpr (Property::isArrayValue<T>)
                     return reinterpret_cast<const std::uint8_t*>(v.data());
+                else
+                    return nullptr;
             },
             p.value());
     }
@@ -144,10 +144,10 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
-void putFooter(BinaryWriter& w, const Document& doc)
+void putFooter(BinaryWriter& w, const std::vector<std::uint8_t>& footerId, std::uint32_t version)
 {
-    if (doc.footerId.size() == 16)
-        w.putBytes(doc.footerId.data(), 16);
+    if (footerId.size() == 16)
+        w.putBytes(footerId.data(), 16);
     else
         w.putBytes(kDefaultFooterId, 16);
     w.putBytes("\0\0\0\0", 4);
@@ -157,14 +157,10 @@ void putFooter(BinaryWriter& w, const Document& doc)
     if (pad == 0)
         pad = 16;
     w.out().resize(at + pad, 0);
-    w.put<std::uint32_t>(doc.version);
+    w.put<std::uint32_t>(version);
     w.out().resize(w.out().size() + 120, 0);
     w.putBytes(kFooterMagic, 16);
 }
-
-} // namespace
-
-namespace {
 
 std::vector<std::uint8_t> writeBinaryAs(const Document& doc, std::uint32_t version)
 {
@@ -174,10 +170,7 @@ std::vector<std::uint8_t> writeBinaryAs(const Document& doc, std::uint32_t versi
     for (const Node& node : doc.nodes)
         w.putNode(node);
     w.putNullRecord();
-    Document footer;
-    footer.version = version;
-    footer.footerId = doc.footerId;
-    putFooter(w, footer);
+    putFooter(w, doc.footerId, version);
     return std::move(w.out());
 }
 

@@ -1,8 +1,25 @@
 #include "FbxDocument.h"
 
-#include <type_traits>
-
 namespace fbx {
+
+namespace {
+
+// The double as an integer; fallback where the conversion would be undefined (out of range, NaN).
+std::int64_t doubleToInt(double d, std::int64_t fallback)
+{
+    return d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : fallback;
+}
+
+// The first of the records with that name, or null.
+template <class Nodes> auto firstNamed(Nodes& nodes, std::string_view name) -> decltype(&*nodes.begin())
+{
+    for (auto& n : nodes)
+        if (n.name == name)
+            return &n;
+    return nullptr;
+}
+
+} // namespace
 
 bool isArrayType(PropertyType type)
 {
@@ -57,12 +74,8 @@ std::int64_t Property::toInt(std::int64_t fallback) const
 {
     if (const auto* i = std::get_if<std::int64_t>(&value_))
         return *i;
-    if (const auto* d = std::get_if<double>(&value_)) {
-        // Out-of-range doubles would be undefined behaviour when converted.
-        if (!(*d > -9.2e18 && *d < 9.2e18))
-            return fallback;
-        return static_cast<std::int64_t>(*d);
-    }
+    if (const auto* d = std::get_if<double>(&value_))
+        return doubleToInt(*d, fallback);
     return fallback;
 }
 
@@ -88,8 +101,7 @@ std::size_t Property::arraySize() const
     return std::visit(
         [](const auto& v) -> std::size_t {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                std::is_same_v<T, std::string>)
+            if constexpr (!isArrayValue<T>)
                 return 0;
             else
                 return v.size();
@@ -102,8 +114,7 @@ double Property::arrayDouble(std::size_t i) const
     return std::visit(
         [i](const auto& v) -> double {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                std::is_same_v<T, std::string>)
+            if constexpr (!isArrayValue<T>)
                 return 0.0;
             else
                 return i < v.size() ? static_cast<double>(v[i]) : 0.0;
@@ -116,14 +127,10 @@ std::int64_t Property::arrayInt(std::size_t i) const
     return std::visit(
         [i](const auto& v) -> std::int64_t {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                std::is_same_v<T, std::string>) {
+            if constexpr (!isArrayValue<T>) {
                 return 0;
             } else if constexpr (std::is_floating_point_v<typename T::value_type>) {
-                if (i >= v.size())
-                    return 0;
-                const double d = v[i];
-                return (d > -9.2e18 && d < 9.2e18) ? static_cast<std::int64_t>(d) : 0;
+                return i < v.size() ? doubleToInt(v[i], 0) : 0;
             } else {
                 return i < v.size() ? static_cast<std::int64_t>(v[i]) : 0;
             }
@@ -153,21 +160,9 @@ std::vector<std::int32_t> Property::toInt32s() const
     return out;
 }
 
-const Node* Node::child(std::string_view childName) const
-{
-    for (const Node& c : children)
-        if (c.name == childName)
-            return &c;
-    return nullptr;
-}
+const Node* Node::child(std::string_view childName) const { return firstNamed(children, childName); }
 
-Node* Node::child(std::string_view childName)
-{
-    for (Node& c : children)
-        if (c.name == childName)
-            return &c;
-    return nullptr;
-}
+Node* Node::child(std::string_view childName) { return firstNamed(children, childName); }
 
 std::vector<const Node*> Node::childrenNamed(std::string_view childName) const
 {
@@ -184,21 +179,9 @@ Node& Node::addChild(Node c)
     return children.back();
 }
 
-const Node* Document::node(std::string_view name) const
-{
-    for (const Node& n : nodes)
-        if (n.name == name)
-            return &n;
-    return nullptr;
-}
+const Node* Document::node(std::string_view name) const { return firstNamed(nodes, name); }
 
-Node* Document::node(std::string_view name)
-{
-    for (Node& n : nodes)
-        if (n.name == name)
-            return &n;
-    return nullptr;
-}
+Node* Document::node(std::string_view name) { return firstNamed(nodes, name); }
 
 std::string_view objectNameOf(std::string_view nameAndClass)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -67,7 +68,6 @@ public:
     PropertyType type() const { return type_; }
     bool isArray() const { return isArrayType(type_); }
     bool isNumber() const;
-    bool isText() const { return type_ == PropertyType::String || type_ == PropertyType::Raw; }
 
     // Scalars converted to the asked kind; fallback for strings and arrays.
     std::int64_t toInt(std::int64_t fallback = 0) const;
@@ -90,6 +90,11 @@ public:
     const std::vector<double>& doubles() const { return std::get<std::vector<double>>(value_); }
     const std::vector<std::uint8_t>& bools() const { return std::get<std::vector<std::uint8_t>>(value_); }
 
+    // Whether an alternative of Value is one of the arrays (the vectors), for visitors of value().
+    template <class T>
+    static constexpr bool isArrayValue =
+        !std::is_same_v<T, std::int64_t> && !std::is_same_v<T, double> && !std::is_same_v<T, std::string>;
+
     const Value& value() const { return value_; }
     const ArrayEncoding& encoding() const { return encoding_; }
     void setEncoding(ArrayEncoding e) { encoding_ = std::move(e); }
@@ -98,7 +103,8 @@ public:
     bool operator==(const Property& other) const { return type_ == other.type_ && value_ == other.value_; }
 
 private:
-    Property(PropertyType type, Value value) : type_(type), value_(std::move(value)) {}
+    // The value is built in place: no temporary variant to move from.
+    template <class T> Property(PropertyType type, T&& value) : type_(type), value_(std::forward<T>(value)) {}
 
     PropertyType type_ = PropertyType::Int32;
     Value value_ = std::int64_t{0};

@@ -48,7 +48,7 @@ bool FbxImporter::parse(const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-bool FbxImporter::Initialize(const char* path, int fileFormat, FbxIOSettings*)
+bool FbxImporter::begin(int fileFormat)
 {
     status_.Clear();
     ready_ = false;
@@ -58,6 +58,13 @@ bool FbxImporter::Initialize(const char* path, int fileFormat, FbxIOSettings*)
         status_.SetCode(FbxStatus::eInvalidParameter, "Reader " + std::to_string(fileFormat) + " is not available");
         return false;
     }
+    return true;
+}
+
+bool FbxImporter::Initialize(const char* path, int fileFormat, FbxIOSettings*)
+{
+    if (!begin(fileFormat))
+        return false;
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!fbx::readFileBytes(path ? path : "", bytes, error)) {
@@ -69,14 +76,8 @@ bool FbxImporter::Initialize(const char* path, int fileFormat, FbxIOSettings*)
 
 bool FbxImporter::Initialize(FbxStream* stream, void* streamData, int fileFormat, FbxIOSettings*)
 {
-    status_.Clear();
-    ready_ = false;
-    fileFormat_ = -1;
-    doc_ = fbx::Document{};
-    if (fileFormat != -1 && fileFormat != FbxIOPluginRegistry::kFbxReader) {
-        status_.SetCode(FbxStatus::eInvalidParameter, "Reader " + std::to_string(fileFormat) + " is not available");
+    if (!begin(fileFormat))
         return false;
-    }
     if (!stream || !stream->Open(streamData)) {
         status_.SetCode(FbxStatus::eFailure, "Cannot open the input stream");
         return false;
@@ -133,8 +134,12 @@ FbxExporter* FbxExporter::Create(FbxManager* manager, const char* name)
     return manager->adopt(std::unique_ptr<FbxExporter>(new FbxExporter(manager, name ? name : "")));
 }
 
-bool FbxExporter::chooseWriter(int writerId)
+bool FbxExporter::begin(int writerId)
 {
+    status_.Clear();
+    ready_ = false;
+    stream_ = nullptr;
+    path_.clear();
     if (writerId == -1 || writerId == FbxIOPluginRegistry::kFbxBinaryWriter) {
         format_ = fbx::FileFormat::Binary;
         return true;
@@ -150,12 +155,9 @@ bool FbxExporter::chooseWriter(int writerId)
 
 bool FbxExporter::Initialize(const char* path, int writerId, FbxIOSettings*)
 {
-    status_.Clear();
-    ready_ = false;
-    stream_ = nullptr;
-    path_ = path ? path : "";
-    if (!chooseWriter(writerId))
+    if (!begin(writerId))
         return false;
+    path_ = path ? path : "";
     // Find out now whether the place can be written, without touching an existing file there.
     const std::string probe = path_ + ".part";
     {
@@ -172,11 +174,7 @@ bool FbxExporter::Initialize(const char* path, int writerId, FbxIOSettings*)
 
 bool FbxExporter::Initialize(FbxStream* stream, void* streamData, int writerId, FbxIOSettings*)
 {
-    status_.Clear();
-    ready_ = false;
-    stream_ = nullptr;
-    path_.clear();
-    if (!chooseWriter(writerId))
+    if (!begin(writerId))
         return false;
     if (!stream || !stream->Open(streamData)) {
         status_.SetCode(FbxStatus::eFailure, "Cannot open the output stream");

@@ -30,12 +30,12 @@ public:
     // The reader that took the file (0, FBX); -1 before a successful Initialize.
     int GetFileFormat() const { return fileFormat_; }
     void GetFileVersion(int& major, int& minor, int& revision) const;
-    // Whether the file was binary (false: ASCII).
-    bool IsBinary() const { return doc_.format == fbx::FileFormat::Binary; }
     FbxStatus& GetStatus() { return status_; }
 
 private:
     FbxImporter(FbxManager* manager, std::string name) : FbxObject(manager, std::move(name)) {}
+    // Forgets any earlier file and checks the reader id; false with the status set for another reader.
+    bool begin(int fileFormat);
     bool parse(const std::vector<std::uint8_t>& bytes);
 
     FbxStatus status_;
@@ -60,7 +60,8 @@ public:
 
 private:
     FbxExporter(FbxManager* manager, std::string name) : FbxObject(manager, std::move(name)) {}
-    bool chooseWriter(int writerId);
+    // Forgets any earlier target and picks the writer; false with the status set for an unknown writer.
+    bool begin(int writerId);
 
     FbxStatus status_;
     std::string path_;

@@ -28,7 +28,7 @@ FbxManager::FbxManager() : registry_(std::make_unique<FbxIOPluginRegistry>()) {}
 
 FbxManager::~FbxManager()
 {
-    // Scenes before the rest, newest first, so nothing refers to a freed object while it goes.
+    // Newest first, the reverse of the order they were made in.
     while (!objects_.empty())
         objects_.pop_back();
 }

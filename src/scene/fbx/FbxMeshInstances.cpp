@@ -2,6 +2,7 @@
 // needs UVs of its own gets its own copy of the mesh record.
 
 #include <algorithm>
+#include <limits>
 
 #include "FbxScene.h"
 
@@ -63,7 +64,12 @@ FbxMesh* FbxScene::detachSharedMesh(FbxNode* node, std::string& error)
         error = "the mesh of '" + std::string(node->GetName()) + "' is not connected to it in the file";
         return nullptr;
     }
-    const std::int64_t copyId = largestId(doc_) + 1;
+    const std::int64_t largest = largestId(doc_);
+    if (largest == std::numeric_limits<std::int64_t>::max()) {
+        error = "the file's object ids leave no free id for a copy of the mesh of '" + std::string(node->GetName()) + "'";
+        return nullptr;
+    }
+    const std::int64_t copyId = largest + 1;
     Node copy = record;
     copy.properties[0] = fbx::Property::int64(copyId);
     link->properties[1] = fbx::Property::int64(copyId);

@@ -77,7 +77,6 @@ public:
     FbxVector4 GetGeometricRotation(EPivotSet) const { return transform_.geometricRotation; }
     FbxVector4 GetGeometricScaling(EPivotSet) const { return transform_.geometricScaling; }
 
-    const FbxNodeTransform& transformData() const { return transform_; }
     void setTransformData(const FbxNodeTransform& t) { transform_ = t; }
     void addChild(FbxNode* child);
     void setAttribute(FbxNodeAttribute* attribute) { attribute_ = attribute; }

@@ -59,15 +59,10 @@ FbxAMatrix inherit(const FbxAMatrix& parentGlobal, const FbxNodeTransform* paren
     const FbxAMatrix parentRotation = rotationOf(parentGlobal);
     // The parent's scale (and shear) in its own rotated frame.
     FbxAMatrix parentScale = parentRotation.Inverse() * withoutTranslation(parentGlobal);
-    FbxAMatrix rotationScale;
-    if (t.inheritType == 0) {
-        rotationScale = parentRotation * local.rotation * parentScale * local.scaling;
-    } else {
-        if (parentData)
-            parentScale = parentScale * FbxAMatrix::scaling(parentData->scaling).Inverse();
-        rotationScale = parentRotation * local.rotation * parentScale * local.scaling;
-    }
-    FbxAMatrix global = rotationScale;
+    // Rrs: the parent's own scale stays out; its ancestors' still counts.
+    if (t.inheritType == 2 && parentData)
+        parentScale = parentScale * FbxAMatrix::scaling(parentData->scaling).Inverse();
+    FbxAMatrix global = parentRotation * local.rotation * parentScale * local.scaling;
     global.SetT(parentGlobal.MultT(local.full.GetT()));
     return global;
 }

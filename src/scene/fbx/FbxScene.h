@@ -55,7 +55,6 @@ public:
     bool loadDocument(fbx::Document doc, std::string& error);
     // The document with the objects' changes written back (UV elements, and points after ApplyPivot).
     fbx::Document exportDocument() const;
-    const fbx::Document& document() const { return doc_; }
 
     // Gives a node that shares its mesh with other nodes a copy of its own (a new "Geometry" record
     // connected in place of the shared one), so its UVs can differ from the other instances'. Returns

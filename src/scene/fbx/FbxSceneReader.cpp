@@ -257,14 +257,37 @@ void readUnits(FbxScene& scene, const fbx::Document& doc)
     scene.GetGlobalSettings().setUnits(FbxSystemUnit(unit), FbxSystemUnit(original));
 }
 
-// Links children to parents in connection order. Each object takes the first parent it is connected to,
-// so the links form a tree and a file cannot make the walk loop.
+// The trees the node links have made so far (union-find), to refuse a link that would close a loop: a
+// node still without a parent tops its tree, so hanging it under a node of that same tree is a loop.
+class LinkedTrees {
+public:
+    bool hasParent(const FbxNode* n) const { return up_.contains(n); }
+    bool sameTree(const FbxNode* a, const FbxNode* b) { return top(a) == top(b); }
+    void join(const FbxNode* child, const FbxNode* parent) { up_[top(child)] = top(parent); }
+
+private:
+    const FbxNode* top(const FbxNode* n)
+    {
+        for (auto it = up_.find(n); it != up_.end(); it = up_.find(n)) {
+            const auto next = up_.find(it->second);
+            if (next != up_.end())
+                it->second = next->second; // path halving keeps later look-ups short
+            n = it->second;
+        }
+        return n;
+    }
+
+    std::unordered_map<const FbxNode*, const FbxNode*> up_;
+};
+
+// Links children to parents in connection order. Each object takes the first parent it is connected to
+// that does not close a loop, so the links form trees and a file cannot make a walk up or down loop.
 void connectObjects(FbxScene& scene, const fbx::Document& doc, std::unordered_map<std::int64_t, ObjectEntry>& objects)
 {
     const Node* connections = doc.node("Connections");
     if (!connections)
         return;
-    std::unordered_set<const FbxNode*> parented;
+    LinkedTrees trees;
     for (const Node& c : connections->children) {
         if (c.name != "C" || c.properties.size() < 3 || c.properties[0].text() != "OO")
             continue;
@@ -281,8 +304,10 @@ void connectObjects(FbxScene& scene, const fbx::Document& doc, std::unordered_ma
         if (!parent)
             continue;
         if (FbxNode* node = child->second.node) {
-            if (parented.insert(node).second)
-                parent->addChild(node);
+            if (trees.hasParent(node) || trees.sameTree(node, parent))
+                continue;
+            trees.join(node, parent);
+            parent->addChild(node);
         } else if (child->second.attribute && parent != scene.GetRootNode()) {
             // The first attribute wins, except that a mesh takes the place of another kind.
             const FbxNodeAttribute* current = parent->GetNodeAttribute();
