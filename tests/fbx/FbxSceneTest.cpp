@@ -484,6 +484,40 @@ TEST_F(FbxSceneTest, CloneCarriesTheChangesAndStaysIndependent)
     EXPECT_NE(copied->GetUniqueID(), findNode(scene->GetRootNode(), "Child")->GetMesh()->GetUniqueID());
 }
 
+TEST_F(FbxSceneTest, BakedPivotNormalsGoToTheNormalElementTheReaderTook)
+{
+    // Two normal records, the one that layer 0 names (typed index 0) second in the file: the reader takes it,
+    // so the rotated normals must be written into it, not into the first record in file order.
+    fixture::Builder b;
+    b.addModel("Plane", 0, b.addMesh(fixture::quadPlane("Plane")));
+    fbx::Document doc = b.build();
+    auto& geoKids = doc.node("Objects")->children[0].children;
+    const auto first = std::find_if(geoKids.begin(), geoKids.end(), [](const fbx::Node& n) { return n.name == "LayerElementNormal"; });
+    ASSERT_NE(first, geoKids.end());
+    fbx::Node unused = *first;
+    unused.properties.assign(1, fbx::Property::int32(1));
+    geoKids.insert(first, std::move(unused));
+
+    FbxScene* scene = load(fbx::writeBinary(doc));
+    ASSERT_NE(scene, nullptr) << error;
+    FbxMesh* mesh = findNode(scene->GetRootNode(), "Plane")->GetMesh();
+    // A quarter turn about x takes the plane's +z normals to -y.
+    mesh->SetPivot(FbxAMatrix(FbxVector4(0, 0, 0), FbxVector4(90, 0, 0), FbxVector4(1, 1, 1)));
+    mesh->ApplyPivot();
+    const Bytes written = save(scene, 0);
+    ASSERT_FALSE(written.empty()) << error;
+
+    FbxScene* reread = load(written);
+    ASSERT_NE(reread, nullptr) << error;
+    const FbxGeometryElementNormal* normals = findNode(reread->GetRootNode(), "Plane")->GetMesh()->normalElement();
+    ASSERT_NE(normals, nullptr);
+    ASSERT_GT(normals->GetDirectArray().values().size(), 0u);
+    for (const FbxVector4& n : normals->GetDirectArray().values()) {
+        EXPECT_NEAR(n[1], -1.0, 1e-9);
+        EXPECT_NEAR(n[2], 0.0, 1e-9);
+    }
+}
+
 TEST_F(FbxSceneTest, OnlyTheFbxReaderAndWritersAreAvailable)
 {
     const FbxIOPluginRegistry* registry = manager->GetIOPluginRegistry();

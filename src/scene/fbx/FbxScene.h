@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FbxDocument.h"
@@ -83,6 +84,9 @@ private:
 
 // Builds the objects of a scene from its document (in FbxSceneReader.cpp).
 bool buildSceneObjects(FbxScene& scene, const fbx::Document& doc, std::string& error);
+// The records of one element type of a geometry in layer order, as the reader takes them (in
+// FbxSceneReader.cpp); the writer rewrites the same records.
+std::vector<const fbx::Node*> layeredElements(const fbx::Node& geometry, std::string_view type);
 // Writes the objects' changes back into a copy of the document (in FbxSceneWriter.cpp).
 void writeSceneChanges(const FbxScene& scene, fbx::Document& doc);
 

@@ -181,38 +181,6 @@ std::unique_ptr<FbxGeometryElementNormal> readNormals(const Node& record)
     });
 }
 
-// The records of one element type in layer order: each "Layer" (sorted by number) names its elements by
-// type and typed index. A geometry without layers takes its element records in file order.
-std::vector<const Node*> layeredElements(const Node& geometry, std::string_view type)
-{
-    const std::vector<const Node*> records = geometry.childrenNamed(type);
-    std::vector<const Node*> layers = geometry.childrenNamed("Layer");
-    if (layers.empty())
-        return records;
-    std::stable_sort(layers.begin(), layers.end(), [](const Node* a, const Node* b) {
-        return (a->property(0) ? a->property(0)->toInt() : 0) < (b->property(0) ? b->property(0)->toInt() : 0);
-    });
-    // Records by typed index, the first of each index: a file cannot make this quadratic.
-    std::unordered_map<std::int64_t, const Node*> byIndex;
-    for (const Node* r : records)
-        if (r->property(0))
-            byIndex.emplace(r->property(0)->toInt(), r);
-    std::vector<const Node*> out;
-    std::unordered_set<const Node*> taken;
-    for (const Node* layer : layers) {
-        for (const Node* entry : layer->childrenNamed("LayerElement")) {
-            if (childText(*entry, "Type") != type)
-                continue;
-            const Node* typed = entry->child("TypedIndex");
-            if (!typed || !typed->property(0))
-                continue;
-            const auto found = byIndex.find(typed->property(0)->toInt());
-            if (found != byIndex.end() && taken.insert(found->second).second)
-                out.push_back(found->second);
-        }
-    }
-    return out;
-}
 
 bool readMesh(const Node& geometry, FbxMesh& mesh, std::string& error)
 {
@@ -319,6 +287,39 @@ void connectObjects(FbxScene& scene, const fbx::Document& doc, std::unordered_ma
 }
 
 } // namespace
+
+// The records of one element type in layer order: each "Layer" (sorted by number) names its elements by
+// type and typed index. A geometry without layers takes its element records in file order.
+std::vector<const fbx::Node*> layeredElements(const fbx::Node& geometry, std::string_view type)
+{
+    const std::vector<const Node*> records = geometry.childrenNamed(type);
+    std::vector<const Node*> layers = geometry.childrenNamed("Layer");
+    if (layers.empty())
+        return records;
+    std::stable_sort(layers.begin(), layers.end(), [](const Node* a, const Node* b) {
+        return (a->property(0) ? a->property(0)->toInt() : 0) < (b->property(0) ? b->property(0)->toInt() : 0);
+    });
+    // Records by typed index, the first of each index: a file cannot make this quadratic.
+    std::unordered_map<std::int64_t, const Node*> byIndex;
+    for (const Node* r : records)
+        if (r->property(0))
+            byIndex.emplace(r->property(0)->toInt(), r);
+    std::vector<const Node*> out;
+    std::unordered_set<const Node*> taken;
+    for (const Node* layer : layers) {
+        for (const Node* entry : layer->childrenNamed("LayerElement")) {
+            if (childText(*entry, "Type") != type)
+                continue;
+            const Node* typed = entry->child("TypedIndex");
+            if (!typed || !typed->property(0))
+                continue;
+            const auto found = byIndex.find(typed->property(0)->toInt());
+            if (found != byIndex.end() && taken.insert(found->second).second)
+                out.push_back(found->second);
+        }
+    }
+    return out;
+}
 
 bool buildSceneObjects(FbxScene& scene, const fbx::Document& doc, std::string& error)
 {

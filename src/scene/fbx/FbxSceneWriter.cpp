@@ -132,7 +132,7 @@ void rewriteLayerEntries(Node& geometry, std::size_t uvCount)
     }
 }
 
-// After ApplyPivot: the points, and the normals of the first normal element.
+// After ApplyPivot: the points, and the normals of the normal element the reader took.
 void rewritePoints(Node& geometry, const FbxMesh& mesh)
 {
     if (Node* vertices = geometry.child("Vertices")) {
@@ -143,8 +143,13 @@ void rewritePoints(Node& geometry, const FbxMesh& mesh)
                 values.push_back(mesh.GetControlPointAt(i)[c]);
         vertices->properties.assign(1, Property::doubleArray(std::move(values)));
     }
+    // The normal element the reader took: the first in layer order, not necessarily the first in the file.
     const FbxGeometryElementNormal* normals = mesh.normalElement();
-    Node* record = geometry.child("LayerElementNormal");
+    const std::vector<const Node*> records = layeredElements(geometry, "LayerElementNormal");
+    Node* record = nullptr;
+    for (Node& child : geometry.children)
+        if (!records.empty() && &child == records.front())
+            record = &child;
     Node* array = record ? record->child("Normals") : nullptr;
     if (normals && array) {
         std::vector<double> values;
