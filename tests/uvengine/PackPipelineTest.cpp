@@ -2,6 +2,7 @@
 // square, the overflow warning, per-object configuration and free charts packed around locked polygons.
 
 #include "LayoutChecker.h"
+#include "PackCall.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ std::vector<Area> PolygonAreas(const TestObject& object)
     return areas;
 }
 
-class PackPipelineTest : public ::testing::Test {
+class PackPipelineTest : public ::testing::Test, protected uvtest::PackCall {
 protected:
     void SetUp() override
     {
@@ -72,39 +72,6 @@ protected:
         options.statusCallback = RecordStatus;
     }
     void TearDown() override { Release(); }
-
-    int32_t Pack()
-    {
-        Release();
-        views.clear();
-        for (TestObject& object : objects)
-            views.push_back(object.View());
-        return PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText, &coverage,
-                           &density);
-    }
-    void Release() { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
-    // Results are released through the views before the objects they point into go away.
-    void ClearObjects()
-    {
-        Release();
-        views.clear();
-        objects.clear();
-    }
-
-    uvtest::ResultLayout Layout(const TestObject& object) const
-    {
-        return uvtest::LayoutFromResults(object.resultVertices, object.numResultVertices, object.resultIndices,
-                                         object.polygonDegrees);
-    }
-
-    std::string Error() const { return errorText ? errorText : ""; }
-
-    StrandelLibOptions options{};
-    std::deque<TestObject> objects;
-    std::vector<SimpleLibObject> views;
-    char* errorText = nullptr;
-    double coverage = 0.0;
-    double density = 0.0;
 };
 
 TEST_F(PackPipelineTest, ResultArraysMatchEachObjectInBothWays)
