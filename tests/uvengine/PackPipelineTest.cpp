@@ -358,15 +358,16 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
     // free space ends the search with the overflow warning.
     struct Case {
         const char* name;
-        bool combine;    // the locked chart comes as a separate Keep object
+        bool combine;
+        bool withKeep;   // combined: the locked charts come as a separate Keep object
         bool thinStrip;  // a long strip among squares
         bool fits;
     };
-    for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, true},
-                                           {"a long strip among squares", false, true, true},
-                                           {"combined with a Keep object", true, false, true},
-                                           {"combined without locked objects", true, false, true},
-                                           {"free space exhausted", false, false, false}}) {
+    for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, false, true},
+                                           {"a long strip among squares", false, false, true, true},
+                                           {"combined with a Keep object", true, true, false, true},
+                                           {"combined without locked objects", true, false, false, true},
+                                           {"free space exhausted", false, false, false, false}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
@@ -375,7 +376,6 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
             uvtest::AddGridChart(free, 12, 1, 1.0, 0.04, 0.0, 0.0, 30.0);
             uvtest::AddGridChart(free, 1, 1, 1.0, 0.21, 0.0, 0.0, 40.0);
         }
-        const bool withKeep = c.combine && std::string(c.name).find("without") == std::string::npos;
         if (!c.combine && c.fits)
             AddLockedSquare(free, 0.35, 0.4, 0.3);
         if (!c.fits)
@@ -383,7 +383,7 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
         objects.push_back(free);
         if (c.combine) {
             objects.push_back(uvtest::MakeRandomCharts(11, 5, 1));
-            if (withKeep) {
+            if (c.withKeep) {
                 TestObject keep;
                 AddLockedSquare(keep, 0.5, 0.1, 0.25);
                 AddLockedSquare(keep, 0.1, 0.6, 0.2);
