@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,12 +97,8 @@ UVBox BoxOfTriangles(const UnwrapperMesh& mesh, std::initializer_list<uint32_t> 
 uvtest::TileCell TileOfSquare(const UnwrapperMesh& mesh, uint32_t k)
 {
     const UVBox box = BoxOfTriangles(mesh, {2 * k, 2 * k + 1});
-    const double column = std::floor((box.minU + box.maxU) / 2.0);
-    const double row = std::floor((box.minV + box.maxV) / 2.0);
-    const double eps = 1e-12;
-    if (box.minU < column - eps || box.maxU > column + 1 + eps || box.minV < row - eps || box.maxV > row + 1 + eps)
-        return {};
-    return {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+    constexpr int32_t anyGrid = std::numeric_limits<int32_t>::max();
+    return uvtest::TileOfBox(box.minU, box.minV, box.maxU, box.maxV, anyGrid, anyGrid, 1e-12);
 }
 
 TEST(TileStageTest, ChartsGoIntoTilesRowByRowAfterTheSmallestAreMerged)
