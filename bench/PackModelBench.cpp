@@ -65,13 +65,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    StrandelLib::StrandelLibOptions options{};
-    options.width = 1024;
-    options.height = 1024;
-    options.padding = 2.0;
-    options.rotation = 1;
-    options.tilesX = 1;
-    options.tilesY = 1;
+    StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
     options.statusCallback = StatusReport;
     int repeat = 1;
     for (int i = 2; i < argc; ++i) {
