@@ -4,95 +4,26 @@
 // Usage: pack_model_bench MODEL [--width N] [--height N] [--padding P] [--density D] [--rotation 0-3]
 //                               [--quality] [--combine] [--rescale] [--tiles X Y] [--repeat N]
 
+#include "AssimpObjects.h"
 #include "StrandelLib.h"
+#include "TestMeshes.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
-#include <assimp/scene.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
+#include <deque>
 #include <numeric>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
 
-// One mesh's arrays, welded so that coinciding positions and coinciding UVs share one index each.
-struct BenchObject {
-    std::string name;
-    std::vector<double> geoVertices;
-    std::vector<uint32_t> geoIndices;
-    std::vector<uint32_t> polygonDegrees;
-    std::vector<double> uvVertices;
-    std::vector<uint32_t> uvIndices;
-    double* resultVertices = nullptr;
-    uint32_t numResultVertices = 0;
-    uint32_t* resultIndices = nullptr;
-};
-
-template <typename Key>
-uint32_t Weld(std::map<Key, uint32_t>& table, const Key& key, std::vector<double>& values)
-{
-    const auto [it, added] = table.emplace(key, static_cast<uint32_t>(table.size()));
-    if (added)
-        values.insert(values.end(), {std::get<0>(key), std::get<1>(key), std::get<2>(key)});
-    return it->second;
-}
-
-bool LoadObject(const aiMesh& mesh, BenchObject& object)
-{
-    if (!mesh.HasTextureCoords(0) || mesh.mNumFaces == 0)
-        return false;
-    object.name = mesh.mName.C_Str();
-    std::map<std::tuple<double, double, double>, uint32_t> positions;
-    std::map<std::tuple<double, double, double>, uint32_t> uvs;
-    std::vector<uint32_t> geoOfVertex(mesh.mNumVertices);
-    std::vector<uint32_t> uvOfVertex(mesh.mNumVertices);
-    for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-        const aiVector3D& p = mesh.mVertices[v];
-        const aiVector3D& t = mesh.mTextureCoords[0][v];
-        geoOfVertex[v] = Weld(positions, std::tuple<double, double, double>{p.x, p.y, p.z}, object.geoVertices);
-        uvOfVertex[v] = Weld(uvs, std::tuple<double, double, double>{t.x, t.y, 0.0}, object.uvVertices);
-    }
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-        const aiFace& face = mesh.mFaces[f];
-        if (face.mNumIndices < 3)
-            continue;  // points and lines carry no UV area
-        for (unsigned k = 0; k < face.mNumIndices; ++k) {
-            object.geoIndices.push_back(geoOfVertex[face.mIndices[k]]);
-            object.uvIndices.push_back(uvOfVertex[face.mIndices[k]]);
-        }
-        object.polygonDegrees.push_back(face.mNumIndices);
-    }
-    return !object.polygonDegrees.empty();
-}
-
-StrandelLib::SimpleLibObject ViewOf(BenchObject& object)
-{
-    StrandelLib::SimpleLibObject view{};
-    view.geoVertices = object.geoVertices.data();
-    view.numGeoVertices = static_cast<uint32_t>(object.geoVertices.size() / 3);
-    view.geoIndices = object.geoIndices.data();
-    view.numGeoIndices = static_cast<uint32_t>(object.geoIndices.size());
-    view.polygonDegrees = object.polygonDegrees.data();
-    view.numPolygons = static_cast<uint32_t>(object.polygonDegrees.size());
-    view.uvVertices = object.uvVertices.data();
-    view.numUVVertices = static_cast<uint32_t>(object.uvVertices.size() / 3);
-    view.uvIndices = object.uvIndices.data();
-    view.resultVertices = &object.resultVertices;
-    view.numResultVertices = &object.numResultVertices;
-    view.resultIndices = &object.resultIndices;
-    return view;
-}
-
 // Charts in the result: polygons that share a packed UV vertex are one chart.
-size_t CountCharts(const BenchObject& object)
+size_t CountCharts(const uvtest::TestObject& object)
 {
     std::vector<uint32_t> parent(object.numResultVertices);
     std::iota(parent.begin(), parent.end(), 0u);
@@ -134,13 +65,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    StrandelLib::StrandelLibOptions options{};
-    options.width = 1024;
-    options.height = 1024;
-    options.padding = 2.0;
-    options.rotation = 1;
-    options.tilesX = 1;
-    options.tilesY = 1;
+    StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
     options.statusCallback = StatusReport;
     int repeat = 1;
     for (int i = 2; i < argc; ++i) {
@@ -169,23 +94,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s: %s\n", argv[1], importer.GetErrorString());
         return 1;
     }
-    std::vector<BenchObject> objects;
-    objects.reserve(scene->mNumMeshes);
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        BenchObject object;
-        if (LoadObject(*scene->mMeshes[m], object))
-            objects.push_back(std::move(object));
-    }
+    std::deque<uvtest::TestObject> objects = uvtest::ObjectsOfScene(*scene);
     if (objects.empty()) {
         std::fprintf(stderr, "%s has no mesh with UVs and polygons\n", argv[1]);
         return 1;
     }
     std::vector<StrandelLib::SimpleLibObject> views;
-    for (BenchObject& object : objects)
-        views.push_back(ViewOf(object));
+    for (uvtest::TestObject& object : objects)
+        views.push_back(object.View());
 
     size_t polygons = 0, triangles = 0;
-    for (const BenchObject& object : objects) {
+    for (const uvtest::TestObject& object : objects) {
         polygons += object.polygonDegrees.size();
         for (uint32_t degree : object.polygonDegrees)
             triangles += degree - 2;
@@ -207,7 +126,7 @@ int main(int argc, char** argv)
         if (result != 0)
             std::fprintf(stderr, "pack failed with %d: %s\n", result, errorText ? errorText : "(no text)");
         charts = 0;
-        for (BenchObject& object : objects)
+        for (const uvtest::TestObject& object : objects)
             if (object.resultIndices != nullptr)
                 charts += CountCharts(object);
         StrandelLib::FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText);

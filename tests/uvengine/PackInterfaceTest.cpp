@@ -1,5 +1,6 @@
 // Result codes, error texts and status reports of the plain-function interface.
 
+#include "PackCall.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -38,7 +38,8 @@ void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
 }
 int32_t AnswerProgress(double) { ++progressCalls; return cancelAnswer; }
 
-class PackInterfaceTest : public ::testing::Test {
+// Results stay in the objects until Release() or the next Pack().
+class PackInterfaceTest : public ::testing::Test, protected uvtest::PackCall {
 protected:
     void SetUp() override
     {
@@ -48,31 +49,7 @@ protected:
         options = DefaultOptions();
         options.statusCallback = RecordStatus;
     }
-
-    // Packs the held objects; results stay in the objects until Release().
-    int32_t Pack()
-    {
-        views.clear();
-        for (TestObject& object : objects)
-            views.push_back(object.View());
-        for (auto& [index, tweak] : tweaks)
-            tweak(views[index]);
-        return PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText, &coverage,
-                           &density);
-    }
-
-    void Release() { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
     void TearDown() override { Release(); }
-
-    std::string Error() const { return errorText ? errorText : ""; }
-
-    StrandelLibOptions options{};
-    std::deque<TestObject> objects;
-    std::vector<SimpleLibObject> views;
-    std::vector<std::pair<size_t, std::function<void(SimpleLibObject&)>>> tweaks;
-    char* errorText = nullptr;
-    double coverage = -1.0;
-    double density = -1.0;
 };
 
 TEST_F(PackInterfaceTest, CountZeroIsInvalidWithoutText)

@@ -2,6 +2,7 @@
 // square, the overflow warning, per-object configuration and free charts packed around locked polygons.
 
 #include "LayoutChecker.h"
+#include "PackCall.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ std::vector<Area> PolygonAreas(const TestObject& object)
     return areas;
 }
 
-class PackPipelineTest : public ::testing::Test {
+class PackPipelineTest : public ::testing::Test, protected uvtest::PackCall {
 protected:
     void SetUp() override
     {
@@ -72,39 +72,6 @@ protected:
         options.statusCallback = RecordStatus;
     }
     void TearDown() override { Release(); }
-
-    int32_t Pack()
-    {
-        Release();
-        views.clear();
-        for (TestObject& object : objects)
-            views.push_back(object.View());
-        return PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText, &coverage,
-                           &density);
-    }
-    void Release() { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
-    // Results are released through the views before the objects they point into go away.
-    void ClearObjects()
-    {
-        Release();
-        views.clear();
-        objects.clear();
-    }
-
-    uvtest::ResultLayout Layout(const TestObject& object) const
-    {
-        return uvtest::LayoutFromResults(object.resultVertices, object.numResultVertices, object.resultIndices,
-                                         object.polygonDegrees);
-    }
-
-    std::string Error() const { return errorText ? errorText : ""; }
-
-    StrandelLibOptions options{};
-    std::deque<TestObject> objects;
-    std::vector<SimpleLibObject> views;
-    char* errorText = nullptr;
-    double coverage = 0.0;
-    double density = 0.0;
 };
 
 TEST_F(PackPipelineTest, ResultArraysMatchEachObjectInBothWays)
@@ -391,15 +358,16 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
     // free space ends the search with the overflow warning.
     struct Case {
         const char* name;
-        bool combine;    // the locked chart comes as a separate Keep object
+        bool combine;
+        bool withKeep;   // combined: the locked charts come as a separate Keep object
         bool thinStrip;  // a long strip among squares
         bool fits;
     };
-    for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, true},
-                                           {"a long strip among squares", false, true, true},
-                                           {"combined with a Keep object", true, false, true},
-                                           {"combined without locked objects", true, false, true},
-                                           {"free space exhausted", false, false, false}}) {
+    for (const Case& c : std::vector<Case>{{"locked chart in one object", false, false, false, true},
+                                           {"a long strip among squares", false, false, true, true},
+                                           {"combined with a Keep object", true, true, false, true},
+                                           {"combined without locked objects", true, false, false, true},
+                                           {"free space exhausted", false, false, false, false}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
@@ -408,7 +376,6 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
             uvtest::AddGridChart(free, 12, 1, 1.0, 0.04, 0.0, 0.0, 30.0);
             uvtest::AddGridChart(free, 1, 1, 1.0, 0.21, 0.0, 0.0, 40.0);
         }
-        const bool withKeep = c.combine && std::string(c.name).find("without") == std::string::npos;
         if (!c.combine && c.fits)
             AddLockedSquare(free, 0.35, 0.4, 0.3);
         if (!c.fits)
@@ -416,7 +383,7 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
         objects.push_back(free);
         if (c.combine) {
             objects.push_back(uvtest::MakeRandomCharts(11, 5, 1));
-            if (withKeep) {
+            if (c.withKeep) {
                 TestObject keep;
                 AddLockedSquare(keep, 0.5, 0.1, 0.25);
                 AddLockedSquare(keep, 0.1, 0.6, 0.2);

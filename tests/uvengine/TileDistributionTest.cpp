@@ -2,6 +2,7 @@
 // warning, locked charts that stay in place, and whole pack calls over a tile grid.
 
 #include "LayoutChecker.h"
+#include "PackCall.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 #include "TileLayout.h"
@@ -12,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,12 +97,8 @@ UVBox BoxOfTriangles(const UnwrapperMesh& mesh, std::initializer_list<uint32_t> 
 uvtest::TileCell TileOfSquare(const UnwrapperMesh& mesh, uint32_t k)
 {
     const UVBox box = BoxOfTriangles(mesh, {2 * k, 2 * k + 1});
-    const double column = std::floor((box.minU + box.maxU) / 2.0);
-    const double row = std::floor((box.minV + box.maxV) / 2.0);
-    const double eps = 1e-12;
-    if (box.minU < column - eps || box.maxU > column + 1 + eps || box.minV < row - eps || box.maxV > row + 1 + eps)
-        return {};
-    return {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+    constexpr int32_t anyGrid = std::numeric_limits<int32_t>::max();
+    return uvtest::TileOfBox(box.minU, box.minV, box.maxU, box.maxV, anyGrid, anyGrid, 1e-12);
 }
 
 TEST(TileStageTest, ChartsGoIntoTilesRowByRowAfterTheSmallestAreMerged)
@@ -318,7 +315,7 @@ TestObject MakeChartRow(uint32_t charts)
     return object;
 }
 
-class TiledPackTest : public ::testing::Test {
+class TiledPackTest : public ::testing::Test, protected uvtest::PackCall {
 protected:
     void SetUp() override
     {
@@ -326,36 +323,7 @@ protected:
         options = uvtest::DefaultOptions();
         options.statusCallback = RecordWarning;
     }
-    void TearDown() override { FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText); }
-
-    int32_t Pack()
-    {
-        TearDown();
-        views.clear();
-        for (TestObject& object : objects)
-            views.push_back(object.View());
-        return StrandelLib::PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText,
-                                        &coverage, nullptr);
-    }
-    uvtest::ResultLayout Layout(const TestObject& object) const
-    {
-        return uvtest::LayoutFromResults(object.resultVertices, object.numResultVertices, object.resultIndices,
-                                         object.polygonDegrees);
-    }
-    std::string Error() const { return errorText ? errorText : ""; }
-    // Results are released through the views before the objects they point into go away.
-    void ClearObjects()
-    {
-        TearDown();
-        views.clear();
-        objects.clear();
-    }
-
-    StrandelLib::StrandelLibOptions options{};
-    std::deque<TestObject> objects;
-    std::vector<StrandelLib::SimpleLibObject> views;
-    char* errorText = nullptr;
-    double coverage = 0.0;
+    void TearDown() override { Release(); }
 };
 
 TEST_F(TiledPackTest, EveryChartLiesInOneTileAndTilesFillRowByRow)

@@ -78,9 +78,10 @@ bool TriangulateMeshPolygons(PolygonWorkRecord& polygon, uint32_t firstTriangle,
         triangleCorners = {firstCorner, firstCorner + 1, firstCorner + 2};
         return true;
     }
-    std::vector<Vector3> ring = polygon.positions;
-    ProjectPolygonToPlane(ring);
-    std::vector<uint32_t> indices = EarcutPolygon({ring});
+    // One ring, projected on a copy: the polygon's own positions stay as they are.
+    std::vector<std::vector<Vector3>> rings(1, polygon.positions);
+    ProjectPolygonToPlane(rings.front());
+    std::vector<uint32_t> indices = EarcutPolygon(rings);
     if (!IsCompleteTriangulation(indices, degree))
         indices = FanTriangulation(degree);
     // Ascending order within a triangle restores the polygon's own winding, whatever order the cut gave.
@@ -137,15 +138,14 @@ void ProjectPolygonToPlane(std::vector<Vector3>& points)
 
 std::vector<uint32_t> EarcutPolygon(const std::vector<std::vector<Vector3>>& polygon)
 {
-    std::vector<std::vector<std::array<double, 2>>> rings;
-    rings.reserve(polygon.size());
-    for (const std::vector<Vector3>& ring : polygon) {
-        std::vector<std::array<double, 2>>& flat = rings.emplace_back();
-        flat.reserve(ring.size());
-        for (const Vector3& point : ring)
-            flat.push_back({point.x, point.y});
-    }
-    return Earcut(rings);
+    // The ear clipper takes one ring; a polygon with hole rings gives no triangles, as from Earcut.
+    if (polygon.size() != 1)
+        return {};
+    std::vector<Vector2> ring;
+    ring.reserve(polygon.front().size());
+    for (const Vector3& point : polygon.front())
+        ring.push_back({point.x, point.y});
+    return EarcutRing(ring);
 }
 
 std::vector<uint32_t> FanTriangulation(uint32_t degree)

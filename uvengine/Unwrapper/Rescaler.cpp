@@ -1,6 +1,7 @@
 #include "Unwrapper/Rescaler.h"
 
 #include "EngineErrors.h"
+#include "Unwrapper/Charts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,7 @@ bool IsValidChart(uint32_t chart, size_t chartCount) { return chart >= 1 && char
 ChartMeasures Rescaler::MeasureCharts(const UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle)
 {
     ChartMeasures measures;
-    const uint32_t chartCount =
-        chartOfTriangle.empty() ? 0 : *std::max_element(chartOfTriangle.begin(), chartOfTriangle.end());
+    const uint32_t chartCount = ChartCount(chartOfTriangle);
     measures.uvArea.assign(chartCount, 0.0);
     measures.surfaceArea.assign(chartCount, 0.0);
     measures.uvBox.assign(chartCount, Bounds2D{});

@@ -188,22 +188,6 @@ ChartRecipe MixedCharts(uint32_t charts)
     return recipe;
 }
 
-std::string KindName(ChartKind kind)
-{
-    switch (kind) {
-    case ChartKind::Square: return "square";
-    case ChartKind::Huge: return "huge";
-    case ChartKind::Sliver: return "sliver";
-    case ChartKind::Ring: return "ring";
-    case ChartKind::LShape: return "L";
-    case ChartKind::UShape: return "U";
-    case ChartKind::Fan: return "fan";
-    case ChartKind::Point: return "point";
-    case ChartKind::Line: return "line";
-    }
-    return "?";
-}
-
 std::vector<uint32_t> AdjacencyFromSharedEdges(const std::vector<uint32_t>& triangles)
 {
     std::vector<uint32_t> adjacency(triangles.size(), 0xFFFFFFFFu);

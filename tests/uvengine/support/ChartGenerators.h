@@ -6,7 +6,6 @@
 #include "TestMeshes.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace uvtest {
@@ -34,7 +33,6 @@ ChartRecipe SliverCharts(uint32_t charts);
 ChartRecipe ChartsWithHoles(uint32_t charts);
 ChartRecipe LAndUShapes(uint32_t charts);
 ChartRecipe MixedCharts(uint32_t charts);
-std::string KindName(ChartKind kind);
 
 // The packer's view of an object made only of triangles: UV points, three UV indices per triangle and the
 // chart adjacency (the triangle across each edge that shares both UV vertices, or 0xFFFFFFFF).

@@ -109,6 +109,60 @@ double TriangleDistance(const std::array<LayoutPoint, 3>& a, const std::array<La
     return best;
 }
 
+// Files items into square cells by their boxes; calls visit(i, j) for items sharing a cell (pairs may repeat).
+class CellGrid {
+public:
+    CellGrid(double cellSize, double originX, double originY) : size(cellSize), ox(originX), oy(originY) {}
+
+    void Add(uint32_t item, double minX, double minY, double maxX, double maxY)
+    {
+        const int64_t x0 = Cell(minX, ox), x1 = Cell(maxX, ox), y0 = Cell(minY, oy), y1 = Cell(maxY, oy);
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x)
+                entries.push_back({Key(x, y), item});
+    }
+    void Finish() { std::sort(entries.begin(), entries.end()); }
+
+    template <typename Visit>
+    void ForPairs(Visit visit) const
+    {
+        for (size_t begin = 0; begin < entries.size();) {
+            size_t end = begin;
+            while (end < entries.size() && entries[end].first == entries[begin].first)
+                ++end;
+            for (size_t i = begin; i < end; ++i)
+                for (size_t j = i + 1; j < end; ++j)
+                    visit(entries[i].second, entries[j].second);
+            begin = end;
+        }
+    }
+
+    template <typename Visit>
+    void ForItemsAt(double x, double y, Visit visit) const
+    {
+        const uint64_t key = Key(Cell(x, ox), Cell(y, oy));
+        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<uint64_t, uint32_t>{key, 0});
+        for (; it != entries.end() && it->first == key; ++it)
+            visit(it->second);
+    }
+
+private:
+    int64_t Cell(double value, double origin) const
+    {
+        return static_cast<int64_t>(std::floor(std::clamp((value - origin) / size, -1e9, 1e9)));
+    }
+    static uint64_t Key(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(y + (1 << 30))) << 32) |
+               static_cast<uint32_t>(x + (1 << 30));
+    }
+
+    double size;
+    double ox;
+    double oy;
+    std::vector<std::pair<uint64_t, uint32_t>> entries;
+};
+
 // Uniform grid over triangle boxes grown by margin; calls visit(a, b) once per candidate pair of different
 // charts.
 template <typename Visit>
@@ -128,33 +182,23 @@ void ForCandidatePairs(const ResultLayout& layout, double margin, Visit visit)
     }
     const double extent = std::max({all.maxU - all.minU, all.maxV - all.minV, 1e-12});
     const int cells = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count))), 1, 1024);
-    const double cellSize = extent / cells;
-    auto cellOf = [&](double value, double origin) {
-        return std::clamp(static_cast<int>((value - origin) / cellSize), 0, cells - 1);
-    };
-    std::unordered_map<int64_t, std::vector<uint32_t>> grid;
-    for (size_t t = 0; t < count; ++t) {
-        for (int y = cellOf(boxes[t].minV, all.minV); y <= cellOf(boxes[t].maxV, all.minV); ++y)
-            for (int x = cellOf(boxes[t].minU, all.minU); x <= cellOf(boxes[t].maxU, all.minU); ++x)
-                grid[static_cast<int64_t>(y) * cells + x].push_back(static_cast<uint32_t>(t));
-    }
+    CellGrid grid(extent / cells, all.minU, all.minV);
+    for (size_t t = 0; t < count; ++t)
+        grid.Add(static_cast<uint32_t>(t), boxes[t].minU, boxes[t].minV, boxes[t].maxU, boxes[t].maxV);
+    grid.Finish();
     std::unordered_set<uint64_t> seen;
-    for (const auto& [cell, members] : grid) {
-        for (size_t i = 0; i < members.size(); ++i) {
-            for (size_t j = i + 1; j < members.size(); ++j) {
-                const uint32_t a = std::min(members[i], members[j]);
-                const uint32_t b = std::max(members[i], members[j]);
-                if (layout.triangleChart[a] == layout.triangleChart[b])
-                    continue;
-                const Box& ba = boxes[a];
-                const Box& bb = boxes[b];
-                if (ba.maxU < bb.minU || bb.maxU < ba.minU || ba.maxV < bb.minV || bb.maxV < ba.minV)
-                    continue;
-                if (seen.insert((static_cast<uint64_t>(a) << 32) | b).second)
-                    visit(a, b);
-            }
-        }
-    }
+    grid.ForPairs([&](uint32_t i, uint32_t j) {
+        const uint32_t a = std::min(i, j);
+        const uint32_t b = std::max(i, j);
+        if (layout.triangleChart[a] == layout.triangleChart[b])
+            return;
+        const Box& ba = boxes[a];
+        const Box& bb = boxes[b];
+        if (ba.maxU < bb.minU || bb.maxU < ba.minU || ba.maxV < bb.minV || bb.maxV < ba.minV)
+            return;
+        if (seen.insert((static_cast<uint64_t>(a) << 32) | b).second)
+            visit(a, b);
+    });
 }
 
 } // namespace
@@ -283,60 +327,6 @@ double SegmentDistance(const Segment& s, const Segment& t)
     return std::min({PointToSegment(s.a, t.a, t.b), PointToSegment(s.b, t.a, t.b), PointToSegment(t.a, s.a, s.b),
                      PointToSegment(t.b, s.a, s.b)});
 }
-
-// Files items into square cells by their boxes; calls visit(i, j) for items sharing a cell (pairs may repeat).
-class CellGrid {
-public:
-    CellGrid(double cellSize, double originX, double originY) : size(cellSize), ox(originX), oy(originY) {}
-
-    void Add(uint32_t item, double minX, double minY, double maxX, double maxY)
-    {
-        const int64_t x0 = Cell(minX, ox), x1 = Cell(maxX, ox), y0 = Cell(minY, oy), y1 = Cell(maxY, oy);
-        for (int64_t y = y0; y <= y1; ++y)
-            for (int64_t x = x0; x <= x1; ++x)
-                entries.push_back({Key(x, y), item});
-    }
-    void Finish() { std::sort(entries.begin(), entries.end()); }
-
-    template <typename Visit>
-    void ForPairs(Visit visit) const
-    {
-        for (size_t begin = 0; begin < entries.size();) {
-            size_t end = begin;
-            while (end < entries.size() && entries[end].first == entries[begin].first)
-                ++end;
-            for (size_t i = begin; i < end; ++i)
-                for (size_t j = i + 1; j < end; ++j)
-                    visit(entries[i].second, entries[j].second);
-            begin = end;
-        }
-    }
-
-    template <typename Visit>
-    void ForItemsAt(double x, double y, Visit visit) const
-    {
-        const uint64_t key = Key(Cell(x, ox), Cell(y, oy));
-        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<uint64_t, uint32_t>{key, 0});
-        for (; it != entries.end() && it->first == key; ++it)
-            visit(it->second);
-    }
-
-private:
-    int64_t Cell(double value, double origin) const
-    {
-        return static_cast<int64_t>(std::floor(std::clamp((value - origin) / size, -1e9, 1e9)));
-    }
-    static uint64_t Key(int64_t x, int64_t y)
-    {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(y + (1 << 30))) << 32) |
-               static_cast<uint32_t>(x + (1 << 30));
-    }
-
-    double size;
-    double ox;
-    double oy;
-    std::vector<std::pair<uint64_t, uint32_t>> entries;
-};
 
 PixelPoint ToPixels(const LayoutPoint& p, const PackingPromise& promise)
 {

@@ -6,6 +6,20 @@
 
 namespace uvtest {
 
+TileCell TileOfBox(double minU, double minV, double maxU, double maxV, int32_t tilesX, int32_t tilesY,
+                   double tolerance)
+{
+    if (!std::isfinite(minU) || !std::isfinite(maxU) || !std::isfinite(minV) || !std::isfinite(maxV))
+        return {};
+    const double column = std::floor((minU + maxU) / 2.0);
+    const double row = std::floor((minV + maxV) / 2.0);
+    const bool inside = minU >= column - tolerance && maxU <= column + 1.0 + tolerance && minV >= row - tolerance &&
+                        maxV <= row + 1.0 + tolerance;
+    if (!inside || column < 0 || column >= tilesX || row < 0 || row >= tilesY)
+        return {};
+    return {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+}
+
 std::vector<TileCell> TilesOfCharts(const ResultLayout& layout, int32_t tilesX, int32_t tilesY, double tolerance)
 {
     struct Box {
@@ -25,18 +39,8 @@ std::vector<TileCell> TilesOfCharts(const ResultLayout& layout, int32_t tilesX, 
         }
     }
     std::vector<TileCell> cells(layout.chartCount);
-    for (size_t c = 0; c < boxes.size(); ++c) {
-        const Box& box = boxes[c];
-        if (!std::isfinite(box.minU) || !std::isfinite(box.maxU) || !std::isfinite(box.minV) ||
-            !std::isfinite(box.maxV))
-            continue;
-        const double column = std::floor((box.minU + box.maxU) / 2.0);
-        const double row = std::floor((box.minV + box.maxV) / 2.0);
-        const bool inside = box.minU >= column - tolerance && box.maxU <= column + 1.0 + tolerance &&
-                            box.minV >= row - tolerance && box.maxV <= row + 1.0 + tolerance;
-        if (inside && column >= 0 && column < tilesX && row >= 0 && row < tilesY)
-            cells[c] = {static_cast<int32_t>(column), static_cast<int32_t>(row)};
-    }
+    for (size_t c = 0; c < boxes.size(); ++c)
+        cells[c] = TileOfBox(boxes[c].minU, boxes[c].minV, boxes[c].maxU, boxes[c].maxV, tilesX, tilesY, tolerance);
     return cells;
 }
 

@@ -14,8 +14,13 @@ struct TileCell {
     bool operator==(const TileCell&) const = default;
 };
 
+// The tile (c, r) that holds the box [minU, maxU] x [minV, maxV]: the tile of the box's centre, when the box
+// lies inside [c, c + 1] x [r, r + 1] (tolerance for rounding) and the tile is in the tilesX x tilesY grid.
+TileCell TileOfBox(double minU, double minV, double maxU, double maxV, int32_t tilesX, int32_t tilesY,
+                   double tolerance = 1e-9);
+
 // The tile of every chart of the layout (charts as recovered by LayoutFromResults). A chart lies in tile
-// (c, r) when its box is inside [c, c + 1] x [r, r + 1] (tolerance for rounding) and the tile is in the grid.
+// (c, r) as TileOfBox finds it for the chart's box.
 std::vector<TileCell> TilesOfCharts(const ResultLayout& layout, int32_t tilesX, int32_t tilesY,
                                     double tolerance = 1e-9);
 
