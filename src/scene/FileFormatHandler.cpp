@@ -1,6 +1,6 @@
 #include "FileFormatHandler.h"
 
-#include <algorithm>
+#include "StringHelper.h"
 
 FileFormatHandler::FileFormatHandler()
 {
@@ -67,11 +67,9 @@ void FileFormatHandler::getIdentifierForFormatIndex(unsigned index, int& writerI
 unsigned FileFormatHandler::getFormatIndexForFile(const std::string& name) const
 {
     const std::size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? name : name.substr(dot + 1);
+    const std::string extension = StringHelper::toLowerAscii(dot == std::string::npos ? name : name.substr(dot + 1));
     if (extension.empty())
         return 0;
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     for (std::size_t i = 0; i < exportFormats.size(); ++i)
         if (exportFormats[i].extension == extension)
             return static_cast<unsigned>(i);

@@ -197,12 +197,6 @@ bool FileIO::importScene(const std::string& path, const uuids::uuid& id, SceneCo
     } else {
         safelog::info("Using assimp to read file.");
         stream = openConvertedStream(path, metadata);
-        if (!stream) {
-            importer->Destroy();
-            settings->Destroy();
-            error = "This file format cannot be read yet.";
-            return false;
-        }
         initialised = importer->Initialize(stream.get(), nullptr, 0, manager->GetIOSettings());
     }
     if (!initialised) {

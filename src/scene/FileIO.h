@@ -75,8 +75,7 @@ private:
 
     bool importScene(const std::string& path, const uuids::uuid& id, SceneContainer::SceneMetadata& metadata,
         fbxsdk::FbxScene*& scene, std::string& error);
-    // The Assimp road: a stream that converts the model file to FBX in memory when opened. Null until
-    // the Assimp bridge is part of the build; then it is made here and nowhere else.
+    // The Assimp road: a stream that converts the model file to FBX in memory when opened.
     std::unique_ptr<fbxsdk::FbxStream> openConvertedStream(const std::string& path, SceneContainer::SceneMetadata& metadata);
     void forgetScene(const uuids::uuid& id);
     void walkNodes(fbxsdk::FbxScene& scene, const uuids::uuid& id);

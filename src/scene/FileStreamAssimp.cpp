@@ -1,7 +1,6 @@
 #include "FileStreamAssimp.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -9,6 +8,7 @@
 
 #include "FileFormatHandler.h"
 #include "ModelFileWorker.h"
+#include "StringHelper.h"
 #include <SafeLog.h>
 
 namespace {
@@ -20,9 +20,7 @@ bool isImportExtension(const std::string& path, std::string& error)
     const auto dot = path.find_last_of('.');
     std::string extension;
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        extension = StringHelper::toLowerAscii(path.substr(dot + 1));
     if (FileFormatHandler::get().getImportFormats().contains(extension))
         return true;
     error = extension.empty() ? "The file name has no extension of a supported model format."

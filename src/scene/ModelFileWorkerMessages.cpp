@@ -14,10 +14,9 @@ enum class Envelope : std::uint8_t { Request = 0, Success = 1, Failure = 2 };
 class Writer {
 public:
     Writer(RequestKind kind, Envelope envelope)
+        : bytes{kMagic[0], kMagic[1], kMagic[2], kMagic[3], static_cast<std::uint8_t>(kind),
+                static_cast<std::uint8_t>(envelope)}
     {
-        bytes.insert(bytes.end(), kMagic, kMagic + 4);
-        bytes.push_back(static_cast<std::uint8_t>(kind));
-        bytes.push_back(static_cast<std::uint8_t>(envelope));
     }
 
     void u32(std::uint32_t v) { putLittleEndian(v, 4); }
@@ -143,6 +142,14 @@ private:
     bool ok = true;
 };
 
+// Opens a request of the given kind; false for anything else.
+bool openRequest(Reader& in, RequestKind expected)
+{
+    RequestKind kind{};
+    Envelope envelope{};
+    return in.header(kind, envelope) && kind == expected && envelope == Envelope::Request;
+}
+
 // Opens a reply of the given kind. A failure reply fills `error` and is read to its end; false for
 // anything that is no reply of that kind.
 bool openReply(Reader& in, RequestKind expected, bool& succeeded, std::string& error)
@@ -193,9 +200,7 @@ bool requestKind(const std::vector<std::uint8_t>& bytes, RequestKind& kind)
 bool decodeRequest(const std::vector<std::uint8_t>& bytes, ImportRequest& request)
 {
     Reader in(bytes);
-    RequestKind kind{};
-    Envelope envelope{};
-    if (!in.header(kind, envelope) || kind != RequestKind::Import || envelope != Envelope::Request)
+    if (!openRequest(in, RequestKind::Import))
         return false;
     request.path = in.text();
     request.limits = in.limits();
@@ -205,9 +210,7 @@ bool decodeRequest(const std::vector<std::uint8_t>& bytes, ImportRequest& reques
 bool decodeRequest(const std::vector<std::uint8_t>& bytes, ExportRequest& request)
 {
     Reader in(bytes);
-    RequestKind kind{};
-    Envelope envelope{};
-    if (!in.header(kind, envelope) || kind != RequestKind::Export || envelope != Envelope::Request)
+    if (!openRequest(in, RequestKind::Export))
         return false;
     request.fbx = in.blob();
     request.path = in.text();

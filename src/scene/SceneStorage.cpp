@@ -1,9 +1,10 @@
 #include "SceneStorage.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <SafeLog.h>
+
+#include "StringHelper.h"
 
 SceneStorage::SceneStorage()
 {
@@ -298,17 +299,9 @@ std::string withoutLeadingDots(const std::string& text)
     return text.empty() ? text : std::string(".");
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 bool SceneStorage::matchFileFormat(const std::string& a, const std::string& b)
 {
-    const std::string left = withoutLeadingDots(a);
-    const std::string right = withoutLeadingDots(b);
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return StringHelper::toLowerAscii(withoutLeadingDots(a)) == StringHelper::toLowerAscii(withoutLeadingDots(b));
 }

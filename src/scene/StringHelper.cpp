@@ -32,6 +32,14 @@ std::string incrementDigits(std::string digits)
 
 } // namespace
 
+std::string toLowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 void trimWhitespace(std::string& text)
 {
     std::size_t first = 0;

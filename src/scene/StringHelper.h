@@ -2,9 +2,11 @@
 
 #include <string>
 
-// Name helpers for unique UV set names and the next free file name. Byte strings, ASCII rules:
-// only '0'..'9' are digits and only " \t\n\v\f\r" is whitespace.
+// Name helpers for unique UV set names, the next free file name and file extensions. Byte strings,
+// ASCII rules: only '0'..'9' are digits, only " \t\n\v\f\r" is whitespace and only 'A'..'Z' change case.
 namespace StringHelper {
+
+std::string toLowerAscii(std::string text);
 
 void trimWhitespace(std::string& text);
 bool hasNumberSuffix(const std::string& text);

@@ -15,27 +15,36 @@ UVChannelStorage* channelOf(SceneUVDataStorage& list, std::uint32_t object, std:
     return channel < mesh.uvChannels.size() ? &mesh.uvChannels[channel] : nullptr;
 }
 
+// Calls edit(first, second) with channels a and b of every listed object that has both.
+template <class Edit>
+void forEachChannelPair(const uuids::uuid& scene, std::uint32_t a, std::uint32_t b,
+                        const std::vector<std::uint32_t>& objects, Edit edit)
+{
+    SceneUVDataStorage& list = SceneStorage::get().getUVStorage(scene);
+    for (std::uint32_t object : objects) {
+        UVChannelStorage* first = channelOf(list, object, a);
+        UVChannelStorage* second = channelOf(list, object, b);
+        if (first && second)
+            edit(*first, *second);
+    }
+}
+
 } // namespace
 
 bool UVTools::copyUV(const uuids::uuid& scene, std::uint32_t source, std::uint32_t target,
                      const std::vector<std::uint32_t>& objects)
 {
     safelog::info("Copy UV {} to {}", source, target);
-    SceneUVDataStorage& list = SceneStorage::get().getUVStorage(scene);
-    for (std::uint32_t object : objects) {
-        UVChannelStorage* from = channelOf(list, object, source);
-        UVChannelStorage* to = channelOf(list, object, target);
-        if (!from || !to)
-            continue;
-        if (from != to) {
-            to->currentUVs = from->currentUVs;
-            to->currentIndices = from->currentIndices;
+    forEachChannelPair(scene, source, target, objects, [](UVChannelStorage& from, UVChannelStorage& to) {
+        if (&from != &to) {
+            to.currentUVs = from.currentUVs;
+            to.currentIndices = from.currentIndices;
         }
-        to->hasData = from->hasData;
-        to->modified = true;
-        to->tileU = from->tileU;
-        to->tileV = from->tileV;
-    }
+        to.hasData = from.hasData;
+        to.modified = true;
+        to.tileU = from.tileU;
+        to.tileV = from.tileV;
+    });
     return true;
 }
 
@@ -43,21 +52,16 @@ bool UVTools::swapUV(const uuids::uuid& scene, std::uint32_t a, std::uint32_t b,
                      const std::vector<std::uint32_t>& objects)
 {
     safelog::info("Swap UV {} and {}", a, b);
-    SceneUVDataStorage& list = SceneStorage::get().getUVStorage(scene);
-    for (std::uint32_t object : objects) {
-        UVChannelStorage* first = channelOf(list, object, a);
-        UVChannelStorage* second = channelOf(list, object, b);
-        if (!first || !second)
-            continue;
-        if (first != second) {
-            std::swap(first->currentUVs, second->currentUVs);
-            std::swap(first->currentIndices, second->currentIndices);
-            std::swap(first->hasData, second->hasData);
-            std::swap(first->tileU, second->tileU);
-            std::swap(first->tileV, second->tileV);
+    forEachChannelPair(scene, a, b, objects, [](UVChannelStorage& first, UVChannelStorage& second) {
+        if (&first != &second) {
+            std::swap(first.currentUVs, second.currentUVs);
+            std::swap(first.currentIndices, second.currentIndices);
+            std::swap(first.hasData, second.hasData);
+            std::swap(first.tileU, second.tileU);
+            std::swap(first.tileV, second.tileV);
         }
-        first->modified = true;
-        second->modified = true;
-    }
+        first.modified = true;
+        second.modified = true;
+    });
     return true;
 }

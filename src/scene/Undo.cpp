@@ -51,7 +51,8 @@ std::uint64_t measure(const uuids::uuid& scene, const std::vector<Undo::ChannelP
     return total;
 }
 
-void restore(const uuids::uuid& scene, const Undo::ChannelSnapshot& snapshot)
+// The snapshot's lists move into the channel: an applied step is not kept.
+void restore(const uuids::uuid& scene, Undo::ChannelSnapshot&& snapshot)
 {
     UVChannelStorage* ch = channelOf(scene, snapshot.object, snapshot.channel);
     if (!ch)
@@ -61,8 +62,8 @@ void restore(const uuids::uuid& scene, const Undo::ChannelSnapshot& snapshot)
     ch->modified = snapshot.modified;
     ch->tileU = snapshot.tileU;
     ch->tileV = snapshot.tileV;
-    ch->currentUVs = snapshot.currentUVs;
-    ch->currentIndices = snapshot.currentIndices;
+    ch->currentUVs = std::move(snapshot.currentUVs);
+    ch->currentIndices = std::move(snapshot.currentIndices);
 }
 
 std::vector<std::uint32_t> sortedUnique(std::vector<std::uint32_t> values)
@@ -205,10 +206,10 @@ std::optional<uuids::uuid> Undo::performStep(Direction direction, const uuids::u
 
         UndoStep counterpart{step.name, 0, step.scene, {}};
         counterpart.snapshots.reserve(step.snapshots.size());
-        for (const ChannelSnapshot& snapshot : step.snapshots) {
+        for (ChannelSnapshot& snapshot : step.snapshots) {
             if (auto current = takeSnapshot(step.scene, snapshot.object, snapshot.channel))
                 counterpart.snapshots.push_back(std::move(*current));
-            restore(step.scene, snapshot);
+            restore(step.scene, std::move(snapshot));
         }
         safelog::info("{} step {} applied to storage.", undo ? "Undo" : "Redo", step.name);
         counterpart.updateSize();
@@ -244,18 +245,14 @@ void Undo::purgeScene(const uuids::uuid& scene)
 
 void Undo::trimCache(History& history, std::uint64_t limit)
 {
-    const auto total = [&] {
-        std::uint64_t sum = 0;
-        for (const UndoStep& step : history)
-            sum += step.size;
-        return sum;
-    };
-    std::uint64_t sum = total();
+    std::uint64_t sum = 0;
+    for (const UndoStep& step : history)
+        sum += step.size;
     safelog::info("Checking undo/redo cache size: {}", sum);
     while (sum > limit) {
         safelog::info("  Cache size {} exceeds allowed limit {}, removing oldest step.", sum, limit);
+        sum -= history.back().size;
         history.pop_back();
-        sum = total();
     }
     safelog::info("  Cache trimmed to: {}", sum);
 }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <memory>
 #include <random>
 
 #include <ModelFileWorker.h>
@@ -27,10 +26,9 @@ std::string readBytes(const std::string& path)
 
 std::string fixtureBytes(const TempDir& dir, const char* assimpId, const char* name)
 {
-    std::unique_ptr<aiScene> scene(makeScene());
     const std::string path = dir.file(std::string("seed-") + name).string();
     std::string error;
-    EXPECT_TRUE(writeScene(*scene, assimpId, path, error)) << error;
+    EXPECT_TRUE(writeFixture(assimpId, path, error)) << error;
     return readBytes(path);
 }
 

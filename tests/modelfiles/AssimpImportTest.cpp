@@ -56,9 +56,8 @@ TEST_P(AssimpImport, ReadsTheFixtureThroughTheWorker)
     const FormatCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.file(c.fileName).string();
-    std::unique_ptr<aiScene> fixture(makeScene());
     std::string error;
-    ASSERT_TRUE(writeScene(*fixture, c.assimpId, path, error)) << error;
+    ASSERT_TRUE(writeFixture(c.assimpId, path, error)) << error;
 
     ImportedScene scene;
     ASSERT_TRUE(importThroughStream(path, scene, error)) << error;
@@ -161,10 +160,9 @@ TEST(AssimpImport, GltfRootTransformKeptTheWayTheViewportReadsIt)
 TEST(AssimpImport, MaterialsGainTheirTransparentColour)
 {
     TempDir dir;
-    std::unique_ptr<aiScene> fixture(makeScene());
     const std::string path = dir.file("m.obj").string();
     std::string error;
-    ASSERT_TRUE(writeScene(*fixture, "obj", path, error)) << error;
+    ASSERT_TRUE(writeFixture("obj", path, error)) << error;
     ImportedScene scene;
     ASSERT_TRUE(importThroughStream(path, scene, error)) << error;
     fbx::Document doc;
@@ -203,10 +201,9 @@ TEST(AssimpImport, ObjectNamesWithQuotesAndSpaces)
 TEST(AssimpImport, ReopeningAReadStreamDoesNotRunTheImportAgain)
 {
     TempDir dir;
-    std::unique_ptr<aiScene> fixture(makeScene());
     const std::string path = dir.file("once.stl").string();
     std::string error;
-    ASSERT_TRUE(writeScene(*fixture, "stlb", path, error)) << error;
+    ASSERT_TRUE(writeFixture("stlb", path, error)) << error;
     SceneContainer::SceneMetadata metadata;
     FileStreamAssimp stream(path, &metadata, "");
     ASSERT_TRUE(stream.Open(nullptr)) << stream.getErrorString();

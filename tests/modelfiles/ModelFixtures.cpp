@@ -1,6 +1,7 @@
 #include "ModelFixtures.h"
 
 #include <fstream>
+#include <memory>
 #include <random>
 
 #include <assimp/Exporter.hpp>
@@ -96,6 +97,12 @@ bool writeScene(const aiScene& scene, const std::string& formatId, const std::st
         return true;
     error = exporter.GetErrorString();
     return false;
+}
+
+bool writeFixture(const std::string& formatId, const std::string& path, std::string& error)
+{
+    const std::unique_ptr<aiScene> scene(makeScene());
+    return writeScene(*scene, formatId, path, error);
 }
 
 std::string colladaText(double metresPerUnit, const std::string& upAxis, const std::string& indices)

@@ -28,6 +28,8 @@ aiScene* makeScene();
 
 // Writes `scene` with Assimp; false with the exporter's message in `error`.
 bool writeScene(const aiScene& scene, const std::string& formatId, const std::string& path, std::string& error);
+// Writes the scene of makeScene, as writeScene does.
+bool writeFixture(const std::string& formatId, const std::string& path, std::string& error);
 
 // A Collada file with one quad in a node, in the given unit (metres per unit) and up axis ("Y_UP",
 // "Z_UP"). `indices` replaces the quad's index list (to damage it).

@@ -23,7 +23,8 @@ inline uuids::uuid makeScene(unsigned count, const std::string& path = "/models/
         MeshDataStorage& mesh = store.getUVStorage(id).addNewMesh();
         mesh.id = static_cast<int>(i);
         mesh.sortIndex = static_cast<int>(i);
-        mesh.name = "A" + std::to_string(i);
+        // Appended, not "A" + ...: GCC 12 at -O3 warns falsely about the latter here.
+        mesh.name = std::string("A").append(std::to_string(i));
         mesh.createUVChannels(MeshDataStorage::numMapChannels);
     }
     return id;

@@ -1,10 +1,28 @@
-#include <regex>
 #include <set>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
 
 #include <Uuid.h>
+
+namespace {
+
+// Lower-case hex digits in 8-4-4-4-12 groups. (Checked by hand: std::regex draws false GCC 12
+// warnings in the sanitizer builds.)
+bool isCanonical(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 TEST(Uuid, DefaultIsNilAndGeneratedIdsAreDistinct)
 {
@@ -21,10 +39,9 @@ TEST(Uuid, DefaultIsNilAndGeneratedIdsAreDistinct)
 
 TEST(Uuid, CanonicalTextRoundTrips)
 {
-    const std::regex canonical("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
     const uuids::uuid id = uuids::uuid_system_generator{}();
     const std::string text = uuids::to_string(id);
-    EXPECT_TRUE(std::regex_match(text, canonical)) << text;
+    EXPECT_TRUE(isCanonical(text)) << text;
     EXPECT_EQ(uuids::uuid::from_string(text), id);
 
     const auto parsed = uuids::uuid::from_string("0123ABCD-4567-89ab-CDEF-0123456789ab");
