@@ -201,7 +201,7 @@ bool CollidesMoving(PackWorkerScratch& scratch, const ChartOrientation& candidat
             return true;
         }
     }
-    return distance > 0.0;
+    return false;
 }
 
 } // namespace
@@ -232,12 +232,6 @@ bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidat
                     double& distance)
 {
     return ChartOverlap<true>(scratch, candidate, placed, distance);
-}
-
-bool ChartOverlapRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
-                       double& distance)
-{
-    return ChartOverlap<false>(scratch, candidate, placed, distance);
 }
 
 double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
@@ -278,22 +272,11 @@ double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)
                                                            local.y + m, scratch.edgeStack, scratch.edgeHitsA);
         for (uint32_t k = 0; k < segments; ++k) {
             const OutlineSegment& seg = c.outline[scratch.edgeHitsA[k]];
-            const Vec2& s = seg.start;
-            const Vec2& t = seg.end;
-            if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
-                continue;
             double crossingX;
-            if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y)) {
-                crossingX = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
-            } else if (p.y == s.y) {
-                if (!(s.y < t.y && s.x < p.x))
-                    continue;
-                crossingX = s.x;
-            } else {
-                if (!(t.y < s.y && t.x < p.x))
-                    continue;
-                crossingX = t.x;
-            }
+            bool interior;
+            // A vertex counts only when it lies strictly left of p.
+            if (!LineCrossing<false>(p, seg.start, seg.end, crossingX, interior) || (!interior && !(crossingX < p.x)))
+                continue;
             if (crossingX - p.x < scratch.tolerance && std::abs(crossingX - p.x) < best)
                 best = std::abs(crossingX - p.x);
         }
