@@ -300,7 +300,7 @@ void BuildOrientations(PackChart& chart, bool preRotate, uint32_t steps, double 
 
 void PlaceChart(PackChart& chart, bool preRotate, uint32_t steps, double stepAngle)
 {
-    chart.chosenEdgeIndex = nullptr;
+    chart.chosenOrientation = noOrientation;
     ComputeConvexHull(chart);
     OutlineFromHull(chart);
     ComputeChartBounds(chart);

@@ -80,7 +80,7 @@ void PrepareLockedChart(PackChart& chart)
     ComputeLockedExtremePoints(orientation, chart.boundsMin);
     NormalizeOrientation(orientation);
     BuildEdgeIndex(orientation);
-    CommitPlacement(chart, orientation, chart.boundsMin.x, chart.boundsMin.y);
+    CommitPlacementByIndex(chart, 0, chart.boundsMin.x, chart.boundsMin.y);
 }
 
 } // namespace StrandelVectorPacker

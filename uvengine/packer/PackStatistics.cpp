@@ -38,8 +38,6 @@ void PackStatistics::RecordIfBetter(const std::vector<PackChart>& charts, double
     if (area <= bestArea)
         return;
     bestCharts = charts;
-    for (PackChart& chart : bestCharts)
-        chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
     bestArea = area;
     bestScale = scale;
     bestFactor = factor;

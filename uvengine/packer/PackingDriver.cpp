@@ -266,8 +266,6 @@ struct KeptPass {
     void Keep(const PackerState& state, double fittedExtent)
     {
         charts = state.charts;
-        for (PackChart& chart : charts)
-            chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
         pointCharts = state.pointCharts;
         usedExtent = state.usedExtent;
         fitted = fittedExtent;

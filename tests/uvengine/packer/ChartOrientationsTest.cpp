@@ -247,7 +247,9 @@ TEST(OrientationReduction, CommitMovesTheOutlineIntoPackingSpaceWithSegmentBoxes
     const ChartOrientation& o = chart.orientations[1];
     EXPECT_EQ(chart.position, (Vec2{3, 4}));
     EXPECT_EQ(chart.angle, o.angle);
-    EXPECT_EQ(chart.chosenEdgeIndex, &o.edgeIndex);
+    EXPECT_EQ(ChosenEdgeIndex(chart), &o.edgeIndex);
+    const PackChart copy = chart;
+    EXPECT_EQ(ChosenEdgeIndex(copy), &copy.orientations[1].edgeIndex) << "a copy searches its own orientations";
     EXPECT_EQ(chart.placed, 1);
     EXPECT_EQ(chart.hasOutline, 1);
     for (size_t i = 0; i < chart.outline.size(); ++i) {
