@@ -39,7 +39,6 @@ struct PackResult {
     static PackResult Make(const PlacementStats& stats, double width, double height, double y);
     // a ranks before b.
     static bool IsBetter(const PackResult& a, const PackResult& b);
-    static bool IsWorse(const PackResult& a, const PackResult& b) { return IsBetter(b, a); }
     static bool IsEquivalent(const PackResult& a, const PackResult& b) { return !IsBetter(a, b) && !IsBetter(b, a); }
     static bool IsValid(const PackResult& r) { return r.valid != 0; }
 };

@@ -78,14 +78,15 @@ template <bool Up>
 bool RayLeavesPlacedChart(PackWorkerScratch& scratch, const PackChart& c, const Vec2& p, double& nearest)
 {
     nearest = DBL_MAX;
-    if (c.chosenEdgeIndex == nullptr)
+    const KdTree* const edgeIndex = ChosenEdgeIndex(c);
+    if (edgeIndex == nullptr)
         return false;
     const Vec2 local = p - c.position;
     const double m = FrameMargin(p);
-    const uint32_t n = Up ? c.chosenEdgeIndex->Query(local.x - m, local.y - m, local.x + m, DBL_MAX, scratch.edgeStack,
-                                                     scratch.edgeHitsC)
-                          : c.chosenEdgeIndex->Query(local.x - m, local.y - m, DBL_MAX, local.y + m, scratch.edgeStack,
-                                                     scratch.edgeHitsC);
+    const uint32_t n = Up ? edgeIndex->Query(local.x - m, local.y - m, local.x + m, DBL_MAX, scratch.edgeStack,
+                                             scratch.edgeHitsC)
+                          : edgeIndex->Query(local.x - m, local.y - m, DBL_MAX, local.y + m, scratch.edgeStack,
+                                             scratch.edgeHitsC);
     uint32_t count = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const OutlineSegment& s = c.outline[scratch.edgeHitsC[i]];
@@ -142,13 +143,13 @@ template <bool Up>
 bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
                   double& distance)
 {
-    if (placed.chosenEdgeIndex == nullptr)
+    const KdTree* const edgeIndex = ChosenEdgeIndex(placed);
+    if (edgeIndex == nullptr)
         return false;
     const Vec2 at{scratch.x, scratch.y};
     const Vec2 local = at - placed.position;
-    const uint32_t placedHits =
-        placed.chosenEdgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
-                                      local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
+    const uint32_t placedHits = edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
+                                                 local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
     for (uint32_t a = 0; a < placedHits; ++a) {
         const OutlineSegment& p = placed.outline[scratch.edgeHitsA[a]];
         const uint32_t candidateHits =
@@ -201,7 +202,7 @@ bool CollidesMoving(PackWorkerScratch& scratch, const ChartOrientation& candidat
             return true;
         }
     }
-    return distance > 0.0;
+    return false;
 }
 
 } // namespace
@@ -234,12 +235,6 @@ bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidat
     return ChartOverlap<true>(scratch, candidate, placed, distance);
 }
 
-bool ChartOverlapRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
-                       double& distance)
-{
-    return ChartOverlap<false>(scratch, candidate, placed, distance);
-}
-
 double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,
                           const Vec2& p1)
 {
@@ -270,30 +265,20 @@ double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)
     const uint32_t n = scratch.placedIndex->Query(-DBL_MAX, p.y, p.x, p.y, scratch.chartStack, scratch.hits);
     for (uint32_t i = 0; i < n; ++i) {
         const PackChart& c = charts[scratch.hits[i]];
-        if (c.chosenEdgeIndex == nullptr)
+        const KdTree* const edgeIndex = ChosenEdgeIndex(c);
+        if (edgeIndex == nullptr)
             continue;
         const Vec2 local = p - c.position;
         const double m = FrameMargin(p);
-        const uint32_t segments = c.chosenEdgeIndex->Query(-DBL_MAX, local.y - m, local.x + scratch.tolerance + m,
-                                                           local.y + m, scratch.edgeStack, scratch.edgeHitsA);
+        const uint32_t segments = edgeIndex->Query(-DBL_MAX, local.y - m, local.x + scratch.tolerance + m, local.y + m,
+                                                   scratch.edgeStack, scratch.edgeHitsA);
         for (uint32_t k = 0; k < segments; ++k) {
             const OutlineSegment& seg = c.outline[scratch.edgeHitsA[k]];
-            const Vec2& s = seg.start;
-            const Vec2& t = seg.end;
-            if (p.y < std::min(s.y, t.y) || p.y > std::max(s.y, t.y))
-                continue;
             double crossingX;
-            if (std::min(s.y, t.y) < p.y && p.y < std::max(s.y, t.y)) {
-                crossingX = s.x + (p.y - s.y) * (t.x - s.x) / (t.y - s.y);
-            } else if (p.y == s.y) {
-                if (!(s.y < t.y && s.x < p.x))
-                    continue;
-                crossingX = s.x;
-            } else {
-                if (!(t.y < s.y && t.x < p.x))
-                    continue;
-                crossingX = t.x;
-            }
+            bool interior;
+            // A vertex counts only when it lies strictly left of p.
+            if (!LineCrossing<false>(p, seg.start, seg.end, crossingX, interior) || (!interior && !(crossingX < p.x)))
+                continue;
             if (crossingX - p.x < scratch.tolerance && std::abs(crossingX - p.x) < best)
                 best = std::abs(crossingX - p.x);
         }

@@ -11,8 +11,6 @@ namespace StrandelVectorPacker {
 // extended to the placed chart's boundary above the crossing when the part above it is filled.
 bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
                     double& distance);
-bool ChartOverlapRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
-                       double& distance);
 // Lift that puts candidate segment c0-c1 on or above placed segment p0-p1 over their shared x range (at least
 // the tolerance), 0 when they share none.
 double SegmentClearanceUp(const PackWorkerScratch& scratch, const Vec2& c0, const Vec2& c1, const Vec2& p0,

@@ -109,6 +109,7 @@ uint32_t KdTree::Query(double minX, double minY, double maxX, double maxY, std::
     }
     KdStackEntry* const stackData = stack.data();
     const Node* const nodeData = nodes.data();
+    const double query[4] = {minX, minY, maxX, maxY};
     size_t top = 0;
     stackData[top++] = {0, 0};
     uint32_t found = 0;
@@ -117,32 +118,20 @@ uint32_t KdTree::Query(double minX, double minY, double maxX, double maxY, std::
         const Node& n = nodeData[entry.node];
         if (n.c[2] >= minX && maxX >= n.c[0] && n.c[3] >= minY && maxY >= n.c[1])
             hitData[found++] = n.item;
-        const uint32_t next = (entry.coordinate + 1) & 3u;
-        switch (entry.coordinate) {
-        case 0:
-            if (maxX >= n.c[0] && n.right != none)
+        const uint32_t k = entry.coordinate;
+        const uint32_t next = (k + 1) & 3u;
+        if (k < 2) {
+            // Split on a minimum: the right subtree starts at or past the split, so the query must reach it.
+            if (query[k + 2] >= n.c[k] && n.right != none)
                 stackData[top++] = {n.right, next};
             if (n.left != none)
                 stackData[top++] = {n.left, next};
-            break;
-        case 1:
-            if (maxY >= n.c[1] && n.right != none)
-                stackData[top++] = {n.right, next};
-            if (n.left != none)
-                stackData[top++] = {n.left, next};
-            break;
-        case 2:
-            if (n.c[2] >= minX && n.left != none)
+        } else {
+            // Split on a maximum: the left subtree ends before the split, so the query must start there.
+            if (n.c[k] >= query[k - 2] && n.left != none)
                 stackData[top++] = {n.left, next};
             if (n.right != none)
                 stackData[top++] = {n.right, next};
-            break;
-        default:
-            if (n.c[3] >= minY && n.left != none)
-                stackData[top++] = {n.left, next};
-            if (n.right != none)
-                stackData[top++] = {n.right, next};
-            break;
         }
     }
     return found;

@@ -2,6 +2,7 @@
 
 #include "packer/ChartOrientations.h"
 #include "packer/OrientationReduction.h"
+#include "packer/SegmentColumns.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -12,12 +13,13 @@ namespace {
 
 // Lowest crossing of the outline with the vertical line through q that lies strictly above q; a segment on
 // the line counts with its higher end. DBL_MAX when there is none.
-double LowestCrossingAbove(const std::vector<OutlineSegment>& outline, const Vec2& q)
+double LowestCrossingAbove(const std::vector<OutlineSegment>& outline, const SegmentColumns& columns, const Vec2& q)
 {
     double lowest = DBL_MAX;
-    for (const OutlineSegment& s : outline) {
+    columns.ForEachAt(q.x, [&](uint32_t i) {
+        const OutlineSegment& s = outline[i];
         if (q.x < std::min(s.start.x, s.end.x) || q.x > std::max(s.start.x, s.end.x))
-            continue;
+            return;
         double h;
         if (s.start.x == s.end.x)
             h = std::max(s.start.y, s.end.y);
@@ -25,7 +27,7 @@ double LowestCrossingAbove(const std::vector<OutlineSegment>& outline, const Vec
             h = s.start.y + (s.end.y - s.start.y) * (q.x - s.start.x) / (s.end.x - s.start.x);
         if (h > q.y)
             lowest = std::min(lowest, h);
-    }
+    });
     return lowest;
 }
 
@@ -38,9 +40,11 @@ void ComputeLockedAnchor(ChartOrientation& orientation, const std::vector<Vec2>&
         return;
     }
     orientation.anchor = {-DBL_MAX, -DBL_MAX};
+    // Each point looks only at the segments over its x.
+    const SegmentColumns columns(orientation.outline);
     for (const Vec2& p : points) {
         const Vec2 q = RotatePointAbout(p, orientation.pivot, orientation.angle);
-        const double h = LowestCrossingAbove(orientation.outline, q);
+        const double h = LowestCrossingAbove(orientation.outline, columns, q);
         if (h > orientation.anchor.y || (h == orientation.anchor.y && q.x > orientation.anchor.x))
             orientation.anchor = {q.x, h};
     }
@@ -76,7 +80,7 @@ void PrepareLockedChart(PackChart& chart)
     ComputeLockedExtremePoints(orientation, chart.boundsMin);
     NormalizeOrientation(orientation);
     BuildEdgeIndex(orientation);
-    CommitPlacement(chart, orientation, chart.boundsMin.x, chart.boundsMin.y);
+    CommitPlacementByIndex(chart, 0, chart.boundsMin.x, chart.boundsMin.y);
 }
 
 } // namespace StrandelVectorPacker

@@ -92,8 +92,9 @@ void BuildOrientationIndexes(PackChart& chart)
         BuildEdgeIndex(orientation);
 }
 
-void CommitPlacement(PackChart& chart, const ChartOrientation& orientation, double x, double y)
+void CommitPlacementByIndex(PackChart& chart, uint32_t k, double x, double y)
 {
+    const ChartOrientation& orientation = chart.orientations[k];
     chart.position = {x, y};
     const Vec2 offset{x, y};
     const size_t n = std::min(chart.outline.size(), orientation.outline.size());
@@ -107,15 +108,10 @@ void CommitPlacement(PackChart& chart, const ChartOrientation& orientation, doub
     chart.boundsMin = orientation.boundsMin;
     chart.boundsSize = orientation.boundsSize;
     chart.angle = orientation.angle;
-    chart.chosenEdgeIndex = &orientation.edgeIndex;
+    chart.chosenOrientation = k;
     if (!chart.outline.empty())
         chart.hasOutline = 1;
     chart.placed = 1;
-}
-
-void CommitPlacementByIndex(PackChart& chart, uint32_t k, double x, double y)
-{
-    CommitPlacement(chart, chart.orientations[k], x, y);
 }
 
 } // namespace StrandelVectorPacker

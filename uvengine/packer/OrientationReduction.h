@@ -16,9 +16,8 @@ void KeepFirstOrientation(PackChart& chart);
 void BuildOrientationIndexes(PackChart& chart);
 void BuildEdgeIndex(ChartOrientation& orientation);
 
-// Fixes the chart at (x, y) in the given orientation: its outline moves into packing space with segment
-// boxes, and chosenEdgeIndex refers to the orientation's index.
-void CommitPlacement(PackChart& chart, const ChartOrientation& orientation, double x, double y);
+// Fixes the chart at (x, y) in orientation k: its outline moves into packing space with segment boxes, and
+// the chart is searched through that orientation's edge index.
 void CommitPlacementByIndex(PackChart& chart, uint32_t k, double x, double y);
 
 } // namespace StrandelVectorPacker

@@ -16,6 +16,23 @@ constexpr double collinearAngle = 0.01;
 
 using Edge = std::pair<uint32_t, uint32_t>;
 
+// Where the segment from origin along d crosses edge g0-g1, origin and origin + d themselves excluded; an end
+// of the edge is returned exactly.
+bool CrossingOnEdge(const Vec2& origin, const Vec2& d, const Vec2& g0, const Vec2& g1, Vec2& point)
+{
+    const Vec2 e = g0 - g1;
+    const double denominator = d.y * e.x - e.y * d.x;
+    if (denominator == 0.0)
+        return false;
+    const Vec2 w = origin - g0;
+    const double t = (e.y * w.x - e.x * w.y) / denominator;
+    const double s = (w.y * d.x - w.x * d.y) / denominator;
+    if (!(t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0))
+        return false;
+    point = s == 0.0 ? g0 : (s == 1.0 ? g1 : origin + d * t);
+    return true;
+}
+
 // Maps every point to the first point with exactly equal coordinates, then normalises, deduplicates and sorts
 // the edges.
 void WeldOutlineEdges(ChartShape& shape)
@@ -191,18 +208,8 @@ OutlineTracer::Crossing OutlineTracer::FindNearestCrossing(uint32_t a, uint32_t 
             if (!(squaredDistance(P(g0), P(g1)) < squaredDistance(pa, pb)))
                 continue;
             point = P(q);
-        } else {
-            const Vec2 d = pb - pa;
-            const Vec2 e = P(g0) - P(g1);
-            const double denominator = d.y * e.x - e.y * d.x;
-            if (denominator == 0.0)
-                continue;
-            const Vec2 w = pa - P(g0);
-            const double t = (e.y * w.x - e.x * w.y) / denominator;
-            const double s = (w.y * d.x - w.x * d.y) / denominator;
-            if (!(t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0))
-                continue;
-            point = s == 0.0 ? P(g0) : (s == 1.0 ? P(g1) : pa + d * t);
+        } else if (!CrossingOnEdge(pa, pb - pa, P(g0), P(g1), point)) {
+            continue;
         }
         const double distance = squaredDistance(point, pa);
         if (distance < bestDistance) {
@@ -274,9 +281,9 @@ uint32_t OutlineTracer::FindEdgeBetween(uint32_t a, uint32_t b, uint32_t e) cons
 void OutlineTracer::SplitEdgesThroughVertex(uint32_t v)
 {
     const Vec2 pv = P(v);
+    // Splitting edges changes the index but not this list of hits.
     builder.edgeIndex.Query(squareAround(pv, indexMargin), queryHits);
-    const std::vector<QuadTreeEntry> hits = queryHits;
-    for (const QuadTreeEntry& hit : hits) {
+    for (const QuadTreeEntry& hit : queryHits) {
         const uint32_t g = static_cast<uint32_t>(hit.item);
         const Vec2 g0 = P(shape.edges[g].first);
         const Vec2 g1 = P(shape.edges[g].second);
@@ -454,18 +461,9 @@ bool OutlineTracer::FindHoleStart(int column, int row, Vec2& hit, uint32_t& star
     const Vec2 d = target - centre;
     for (const QuadTreeEntry& entry : queryHits) {
         const uint32_t g = static_cast<uint32_t>(entry.item);
-        const Vec2 g0 = P(shape.edges[g].first);
-        const Vec2 g1 = P(shape.edges[g].second);
-        const Vec2 e = g0 - g1;
-        const double denominator = d.y * e.x - e.y * d.x;
-        if (denominator == 0.0)
+        Vec2 point;
+        if (!CrossingOnEdge(centre, d, P(shape.edges[g].first), P(shape.edges[g].second), point))
             continue;
-        const Vec2 w = centre - g0;
-        const double t = (e.y * w.x - e.x * w.y) / denominator;
-        const double s = (w.y * d.x - w.x * d.y) / denominator;
-        if (!(t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0))
-            continue;
-        const Vec2 point = s == 0.0 ? g0 : (s == 1.0 ? g1 : centre + d * t);
         const double distance = squaredDistance(point, centre);
         if (distance < bestDistance) {
             bestDistance = distance;

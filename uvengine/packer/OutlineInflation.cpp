@@ -124,9 +124,7 @@ void AppendLoop(const ClipperLib::Path& path, const IntegerFrame& frame, bool ou
         const Vec2 p = frame.ToPoint(path[i]);
         bool extend = false;
         if (out.size() > loopBegin) {
-            const OutlineSegment& last = out.back();
-            extend = IsStraight({previous.x - p.x, p.y - previous.y},
-                                {previous.x - last.start.x, last.start.y - previous.y});
+            extend = IsStraightTurn(previous, p, previous, out.back().start) != 0.0;
         }
         if (extend) {
             out.back().end = p;

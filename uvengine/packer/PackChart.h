@@ -36,6 +36,8 @@ struct ChartOrientation {
     KdTree edgeIndex;                 // boxes of the outline segments, item = segment position
 };
 
+inline constexpr uint32_t noOrientation = 0xFFFFFFFFu;
+
 struct PackChart {
     int32_t index = -1; // position in the pass's chart list before sorting
     std::vector<ChartOrientation> orientations;
@@ -53,8 +55,15 @@ struct PackChart {
     uint8_t placed = 0;
     uint8_t hasOutline = 0;
     uint8_t locked = 0;
-    const KdTree* chosenEdgeIndex = nullptr; // edge index of the orientation the chart was placed with
+    uint32_t chosenOrientation = noOrientation; // the orientation the chart was placed with
     uint8_t preRotated = 0;
 };
+
+// Edge index of the orientation the chart was placed with; null while the chart is not placed. The chart
+// keeps a position rather than a pointer, so that a copy refers to its own orientations.
+inline const KdTree* ChosenEdgeIndex(const PackChart& chart)
+{
+    return chart.chosenOrientation != noOrientation ? &chart.orientations[chart.chosenOrientation].edgeIndex : nullptr;
+}
 
 } // namespace StrandelVectorPacker

@@ -16,29 +16,21 @@ constexpr double largestScale = 0.9 * DBL_MAX;
 // Ends the search when it reached its floor: too many passes, or a scale too small to be worth a pass.
 bool BelowFloor(const PackStatistics& stats, double next)
 {
-    return stats.passCount >= PackStatistics::maxPasses || next < PackStatistics::minScale;
+    return stats.PassCount() >= PackStatistics::maxPasses || next < PackStatistics::minScale;
 }
 
 } // namespace
 
-double PackStatistics::InsideArea(const std::vector<PackChart>& charts)
+PackStatistics::PassAreas PackStatistics::MeasureAreas(const std::vector<PackChart>& charts)
 {
-    double area = 0.0;
-    for (const PackChart& chart : charts)
-        area += StrandelUnwrapper::ClippedChartArea(chart.outline, true);
-    return area;
-}
-
-double PackStatistics::OutsideArea(const std::vector<PackChart>& charts)
-{
-    double area = 0.0;
+    PassAreas areas;
     for (const PackChart& chart : charts) {
-        if (chart.locked)
-            continue;
-        area += StrandelUnwrapper::ClippedChartArea(chart.outline, false) -
-                StrandelUnwrapper::ClippedChartArea(chart.outline, true);
+        const double inside = StrandelUnwrapper::ClippedChartArea(chart.outline, true);
+        areas.inside += inside;
+        if (!chart.locked)
+            areas.outside += StrandelUnwrapper::ClippedChartArea(chart.outline, false) - inside;
     }
-    return area;
+    return areas;
 }
 
 void PackStatistics::RecordIfBetter(const std::vector<PackChart>& charts, double scale, double factor, double area)
@@ -46,8 +38,6 @@ void PackStatistics::RecordIfBetter(const std::vector<PackChart>& charts, double
     if (area <= bestArea)
         return;
     bestCharts = charts;
-    for (PackChart& chart : bestCharts)
-        chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
     bestArea = area;
     bestScale = scale;
     bestFactor = factor;
@@ -59,19 +49,17 @@ double PackStatistics::NextScale(const std::vector<PackChart>& charts, bool& aga
     if (triedScales.count(scale) != 0)
         return 1.0;
     triedScales.insert(scale);
-    ++passCount;
 
-    const double insideArea = InsideArea(charts);
+    const PassAreas areas = MeasureAreas(charts);
     // Rounding in the clipping leaves tiny differences on charts that lie exactly on the border.
-    if (!charts.empty() && OutsideArea(charts) > 1e-12) {
+    if (!charts.empty() && areas.outside > 1e-12) {
         minFailScale = std::min(scale, minFailScale);
         const double next = bestScale == DBL_MAX ? 0.9 * minFailScale : (minFailScale + bestScale) / 2.0;
         again = !BelowFloor(*this, next);
-        exhausted = !again && !HasBest();
         return next;
     }
 
-    RecordIfBetter(charts, scale, factor, insideArea);
+    RecordIfBetter(charts, scale, factor, areas.inside);
     again = true;
     double next = 0.0;
     if (minFailScale != DBL_MAX) {

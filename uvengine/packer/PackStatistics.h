@@ -19,9 +19,7 @@ struct PackStatistics {
     double bestFactor = 0.0;         // coordinate factor reported with the best pass
     double bestArea = 0.0;           // area inside the unit square of the best pass's charts
     std::vector<PackChart> bestCharts;
-    std::unordered_set<double> triedScales;
-    uint32_t passCount = 0;          // passes evaluated so far
-    bool exhausted = false;          // the search hit its floor without a pass that fitted
+    std::unordered_set<double> triedScales; // one entry per pass evaluated so far
 
     // Most passes one object may take, and the smallest scale worth a pass.
     static constexpr uint32_t maxPasses = 32;
@@ -31,10 +29,18 @@ struct PackStatistics {
     // sets again and returns the scale of the next pass.
     double NextScale(const std::vector<PackChart>& charts, bool& again, double scale, double factor);
 
-    static double InsideArea(const std::vector<PackChart>& charts);
-    static double OutsideArea(const std::vector<PackChart>& charts);
+    // Area of the charts inside the unit square, and area of the free charts outside it (locked charts
+    // may lie anywhere). Each chart is clipped once.
+    struct PassAreas {
+        double inside = 0.0;
+        double outside = 0.0;
+    };
+    static PassAreas MeasureAreas(const std::vector<PackChart>& charts);
     void RecordIfBetter(const std::vector<PackChart>& charts, double scale, double factor, double area);
+    uint32_t PassCount() const { return static_cast<uint32_t>(triedScales.size()); }
     bool HasBest() const { return !bestCharts.empty(); }
+    // The search evaluated passes but none fitted.
+    bool Exhausted() const { return PassCount() > 0 && !HasBest(); }
     std::vector<PackChart> TakeBest(double& factor) const;
 };
 

@@ -266,8 +266,6 @@ struct KeptPass {
     void Keep(const PackerState& state, double fittedExtent)
     {
         charts = state.charts;
-        for (PackChart& chart : charts)
-            chart.chosenEdgeIndex = nullptr; // refers into the pass's own orientations
         pointCharts = state.pointCharts;
         usedExtent = state.usedExtent;
         fitted = fittedExtent;
@@ -324,15 +322,17 @@ int64_t PackAroundLockedCharts(PackerState& state, std::vector<Vec2>& uvPoints,
 {
     state.aspect = 1.0;
     const uint32_t workerCount = state.workerCount != 0 ? state.workerCount : WorkerThreadCount();
-    // Packing space is the UV space here: the padding in UV units keeps the pixels between charts.
+    // Packing space is the UV space here: the padding in UV units keeps the pixels between charts. It
+    // depends on the parameters only, not on the pass's scale or charts.
     StrandelUnwrapper::PackParams paddingParams = params;
     paddingParams.noDensity = false;
+    const double padding = PaddingPlan(paddingParams, 1.0, {}).First();
     PackStatistics search;
     ProgressReporter progress(params.progress);
     double s = 0.75;
     double factor = 1.0;
     for (bool again = true; again;) {
-        if (search.passCount > 0) {
+        if (search.PassCount() > 0) {
             if (params.status)
                 params.status(3, "Preparing data for packing");
             progress.StartPass();
@@ -341,7 +341,6 @@ int64_t PackAroundLockedCharts(PackerState& state, std::vector<Vec2>& uvPoints,
         InitPackPass(pass, uvPoints, triangleUVIndices, triangleCharts, workerCount, state.tolerance, s,
                      state.startThread);
         PrepareBaseCharts(pass, locked);
-        const double padding = PaddingPlan(paddingParams, 1.0, pass.baseCharts).First();
         if (RunLockedPass(state, pass, params, padding, workerCount, progress))
             return 1;
         factor = pass.scale;

@@ -95,11 +95,11 @@ std::vector<ChartShape> BuildShapes(const PackPass& pass, const std::vector<uint
 }
 
 // Moves the charts that keep their place out of the scaling: only movable charts go into packing space.
-void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes, const std::vector<uint8_t>& lockedCharts)
+void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes)
 {
     std::vector<uint8_t> scaled(pass.points.size(), 0);
     for (size_t c = 0; c < shapes.size(); ++c) {
-        if (lockedCharts[c])
+        if (pass.baseCharts[c].locked)
             continue;
         ChartShape& shape = shapes[c];
         for (Vec2& p : shape.points)
@@ -208,10 +208,7 @@ void PrepareBaseCharts(PackPass& pass, const std::vector<uint8_t>& lockedCharts)
         pass.baseCharts[c].locked = c < lockedCharts.size() && lockedCharts[c] ? 1 : 0;
 
     std::vector<ChartShape> shapes = BuildShapes(pass, trianglesPerChart);
-    std::vector<uint8_t> lockedFlags(chartCount, 0);
-    for (size_t c = 0; c < chartCount; ++c)
-        lockedFlags[c] = pass.baseCharts[c].locked;
-    ScaleShapes(pass, shapes, lockedFlags);
+    ScaleShapes(pass, shapes);
     BuildOutlines(pass, shapes);
     shapes.clear();
 

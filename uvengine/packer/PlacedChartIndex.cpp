@@ -158,14 +158,16 @@ uint32_t PlacedChartIndex::Query(double minX, double minY, double maxX, double m
         }
     }
     // Most queries have a few hits: insertion sort for those.
-    if (found > 32)
+    if (found > 32) {
         std::sort(out, out + found, [](const PlacedHit& a, const PlacedHit& b) { return a.order < b.order; });
-    for (size_t i = 1; i < found; ++i) {
-        const PlacedHit hit = out[i];
-        size_t j = i;
-        for (; j > 0 && out[j - 1].order > hit.order; --j)
-            out[j] = out[j - 1];
-        out[j] = hit;
+    } else {
+        for (size_t i = 1; i < found; ++i) {
+            const PlacedHit hit = out[i];
+            size_t j = i;
+            for (; j > 0 && out[j - 1].order > hit.order; --j)
+                out[j] = out[j - 1];
+            out[j] = hit;
+        }
     }
     for (size_t i = 0; i < found; ++i)
         hits[i] = out[i].item;

@@ -41,10 +41,6 @@ public:
     std::vector<QuadTreeEntry> Query(const Rect& rect) const;
     void Query(const Rect& rect, std::vector<QuadTreeEntry>& out) const;
     std::vector<QuadTreeEntry> QueryAround(const Vec2& p, double r) const { return Query(squareAround(p, r)); }
-    std::vector<QuadTreeEntry> QuerySegment(const Vec2& a, const Vec2& b, double m) const
-    {
-        return Query(segmentBox(a, b, m));
-    }
 
     const Rect& Bounds() const { return bounds; }
     const QuadTreeNode& Root() const { return *root; }

@@ -1,6 +1,7 @@
 // Preparing a chart for the search: hull, padded outline, pivot and trial orientations.
 
 #include "packer/ChartOrientations.h"
+#include "packer/LockedChartPreparation.h"
 #include "packer/OrientationReduction.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,29 @@ Vec2 BruteForceAnchor(const ChartOrientation& o, const std::vector<Vec2>& points
                 h = y;
         }
         if (h < anchor.y || (h == anchor.y && q.x > anchor.x))
+            anchor = {q.x, h};
+    }
+    return anchor;
+}
+
+// The anchor of a locked chart by brute force: the highest, over the points, of the lowest outline crossing
+// strictly above each point (a segment on the vertical line counts with its higher end).
+Vec2 BruteForceLockedAnchor(const ChartOrientation& o, const std::vector<Vec2>& points)
+{
+    Vec2 anchor{-DBL_MAX, -DBL_MAX};
+    for (const Vec2& p : points) {
+        const Vec2 q = RotatePointAbout(p, o.pivot, o.angle);
+        double h = DBL_MAX;
+        for (const OutlineSegment& s : o.outline) {
+            if (q.x < std::min(s.start.x, s.end.x) || q.x > std::max(s.start.x, s.end.x))
+                continue;
+            const double y = s.start.x == s.end.x
+                                 ? std::max(s.start.y, s.end.y)
+                                 : s.start.y + (s.end.y - s.start.y) * (q.x - s.start.x) / (s.end.x - s.start.x);
+            if (y > q.y)
+                h = std::min(h, y);
+        }
+        if (h > anchor.y || (h == anchor.y && q.x > anchor.x))
             anchor = {q.x, h};
     }
     return anchor;
@@ -142,7 +166,7 @@ TEST(ChartOrientations, SampleAnchorsAndChordHeights)
     EXPECT_NEAR(o.chordHeight, 1.0, 1e-9);
 }
 
-TEST(ChartOrientations, BucketedAnchorMatchesTheDefinitionOnRandomOutlines)
+TEST(ChartOrientations, BucketedAnchorsMatchTheDefinitionOnRandomOutlines)
 {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -173,6 +197,9 @@ TEST(ChartOrientations, BucketedAnchorMatchesTheDefinitionOnRandomOutlines)
         const Vec2 expected = BruteForceAnchor(o, points);
         ComputeAnchor(o, points);
         EXPECT_EQ(o.anchor, expected) << "round " << round;
+        const Vec2 expectedLocked = BruteForceLockedAnchor(o, points);
+        ComputeLockedAnchor(o, points, {0.0, 0.0});
+        EXPECT_EQ(o.anchor, expectedLocked) << "locked, round " << round;
     }
 }
 
@@ -220,7 +247,9 @@ TEST(OrientationReduction, CommitMovesTheOutlineIntoPackingSpaceWithSegmentBoxes
     const ChartOrientation& o = chart.orientations[1];
     EXPECT_EQ(chart.position, (Vec2{3, 4}));
     EXPECT_EQ(chart.angle, o.angle);
-    EXPECT_EQ(chart.chosenEdgeIndex, &o.edgeIndex);
+    EXPECT_EQ(ChosenEdgeIndex(chart), &o.edgeIndex);
+    const PackChart copy = chart;
+    EXPECT_EQ(ChosenEdgeIndex(copy), &copy.orientations[1].edgeIndex) << "a copy searches its own orientations";
     EXPECT_EQ(chart.placed, 1);
     EXPECT_EQ(chart.hasOutline, 1);
     for (size_t i = 0; i < chart.outline.size(); ++i) {

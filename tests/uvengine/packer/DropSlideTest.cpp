@@ -66,8 +66,7 @@ struct Layout {
     PackWorkerScratch scratch;
 
     // Places the charts given so far at their positions (locked ones stay where they were committed, and
-    // come first) and sets up the scratch for a candidate. Every chart is committed again once it sits in
-    // the list: a copied chart still refers to the orientations of the chart it was copied from.
+    // come first) and sets up the scratch for a candidate.
     void Place(std::vector<std::pair<PackChart, Vec2>> placed, PackChart candidate)
     {
         for (auto& [chart, at] : placed)

@@ -129,8 +129,9 @@ TEST(KdTree, BalancedBuildWithEqualCoordinatesFindsEveryRectangleOnceAndAcceptsI
 
 TEST(KdTree, SmallTreesScanInWalkOrderAndLargeOnesWalk)
 {
-    // Hits come in walk order, which the search depends on: compare a small tree (scanned) with the same
-    // rectangles in a large tree (walked), restricted to the small tree's items.
+    // Hits come in walk order, which the search depends on: compare a small tree (scanned) with the same tree
+    // grown past the scan limit by inserts far away (walked), restricted to the small tree's items. Inserts
+    // only add leaves, so the walk meets the small tree's nodes in the same order.
     std::mt19937 random(3);
     std::uniform_real_distribution<double> unit(0.0, 10.0);
     std::vector<KdRect> rects;
@@ -143,9 +144,9 @@ TEST(KdTree, SmallTreesScanInWalkOrderAndLargeOnesWalk)
     small.Build(copy);
     KdTree large;
     copy = rects;
-    for (uint32_t i = 0; i < 200; ++i)
-        copy.push_back({100.0 + i, 100.0, 101.0 + i, 101.0, 1000 + i});
     large.Build(copy);
+    for (uint32_t i = 0; i < 200; ++i)
+        large.Insert(1000 + i, 100.0 + i, 100.0, 101.0 + i, 101.0);
     std::vector<KdStackEntry> stack(300);
     std::vector<uint32_t> a(300), b(300);
     for (int q = 0; q < 200; ++q) {
@@ -159,7 +160,12 @@ TEST(KdTree, SmallTreesScanInWalkOrderAndLargeOnesWalk)
             if (r.maxX >= x && x + w >= r.minX && r.maxY >= y && y + h >= r.minY)
                 expected.push_back(r.item);
         EXPECT_EQ(sorted, expected);
-        (void)b;
+        const uint32_t nb = large.Query(x, y, x + w, y + h, stack, b);
+        std::vector<uint32_t> fromLarge;
+        for (uint32_t i = 0; i < nb; ++i)
+            if (b[i] < 1000)
+                fromLarge.push_back(b[i]);
+        EXPECT_EQ(fromSmall, fromLarge) << "query " << q;
     }
 }
 

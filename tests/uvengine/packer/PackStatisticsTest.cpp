@@ -62,8 +62,10 @@ TEST(PackStatisticsTest, EndsWhenScalesMeetOrRepeat)
 TEST(PackStatisticsTest, LockedChartsCountInsideButNeverOverflow)
 {
     const std::vector<PackChart> charts{Square(0.9, 0.9, 0.5, true), Square(0.0, 0.0, 0.5)};
-    EXPECT_EQ(PackStatistics::OutsideArea(charts), 0.0);
-    EXPECT_NEAR(PackStatistics::InsideArea(charts), 0.01 + 0.25, 1e-12);
+    const PackStatistics::PassAreas areas = PackStatistics::MeasureAreas(charts);
+    EXPECT_EQ(areas.outside, 0.0);
+    EXPECT_NEAR(areas.inside, 0.01 + 0.25, 1e-12);
+    EXPECT_NEAR(PackStatistics::MeasureAreas(sticksOut).outside, 0.3 * 0.5, 1e-12);
     PackStatistics stats;
     bool again = false;
     stats.NextScale(charts, again, 1.0, 3.0);
@@ -100,12 +102,12 @@ TEST(PackStatisticsTest, SearchThatNeverFitsStopsAtItsFloor)
     };
     PackStatistics shrinking;
     EXPECT_LE(search(shrinking, sticksOut, 0.75), PackStatistics::maxPasses);
-    EXPECT_TRUE(shrinking.exhausted);
+    EXPECT_TRUE(shrinking.Exhausted());
     EXPECT_FALSE(shrinking.HasBest());
 
     PackStatistics growing;
     EXPECT_LE(search(growing, fits, 1e-6), PackStatistics::maxPasses);
-    EXPECT_FALSE(growing.exhausted);
+    EXPECT_FALSE(growing.Exhausted());
     EXPECT_TRUE(growing.HasBest());
 }
 
