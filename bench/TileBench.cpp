@@ -4,8 +4,7 @@
 //
 // Usage: tile_bench [--charts N] [--repeat N]
 
-#include "StrandelLib.h"
-#include "TestMeshes.h"
+#include "PackCall.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,36 +40,28 @@ void LockEveryTenthChart(uvtest::TestObject& object, uint32_t charts, uint32_t p
     }
 }
 
-// Packs the object; returns the wall time in milliseconds.
-double Pack(uvtest::TestObject& object, const Run& run, double& coverage)
+// Packs the call's object; returns the wall time in milliseconds.
+double Pack(uvtest::PackCall& call)
 {
-    StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
-    options.tilesX = run.tilesX;
-    options.tilesY = run.tilesY;
-    options.statusCallback = CountReports;
-    StrandelLib::SimpleLibObject view = object.View();
-    char* errorText = nullptr;
     warnings = 0;
     passes = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int32_t result = StrandelLib::PackObjects(&options, &view, 1, &errorText, &coverage, nullptr);
+    const int32_t result = call.Pack();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (result != StrandelLib::PackSucceeded)
-        std::fprintf(stderr, "pack failed with %d: %s\n", result, errorText ? errorText : "(no text)");
+        std::fprintf(stderr, "pack failed with %d: %s\n", result, call.Error().c_str());
     return ms;
 }
 
-// Makes the packed result (the view's result arrays point into the object) the object's input UVs and
-// releases the result arrays.
-void TakePackedLayout(uvtest::TestObject& object)
+// Makes the packed result the object's input UVs (as an artist's next run would start from it).
+void TakePackedLayout(uvtest::PackCall& call)
 {
-    StrandelLib::SimpleLibObject view = object.View();
+    uvtest::TestObject& object = call.objects.front();
     if (object.resultVertices != nullptr && object.resultIndices != nullptr) {
         object.uvVertices.assign(object.resultVertices, object.resultVertices + 3 * object.numResultVertices);
         object.uvIndices.assign(object.resultIndices, object.resultIndices + object.uvIndices.size());
     }
-    char* errorText = nullptr;
-    StrandelLib::FreePackResults(&view, 1, &errorText);
+    call.Release();
 }
 
 } // namespace
@@ -101,15 +92,19 @@ int main(int argc, char** argv)
         int runPasses = 0;
         size_t triangles = 0;
         for (int r = 0; r < repeat; ++r) {
-            uvtest::TestObject object = uvtest::MakeRandomCharts(7, charts, quadsPerSide);
+            uvtest::PackCall call;
+            call.options.tilesX = run.tilesX;
+            call.options.tilesY = run.tilesY;
+            call.options.statusCallback = CountReports;
+            call.objects.push_back(uvtest::MakeRandomCharts(7, charts, quadsPerSide));
             if (run.locked) {
-                Pack(object, run, coverage);
-                TakePackedLayout(object);
-                LockEveryTenthChart(object, charts, quadsPerSide * quadsPerSide);
+                Pack(call);
+                TakePackedLayout(call);
+                LockEveryTenthChart(call.objects.front(), charts, quadsPerSide * quadsPerSide);
             }
-            triangles = 2 * object.PolygonCount();
-            best = std::min(best, Pack(object, run, coverage));
-            TakePackedLayout(object);
+            triangles = 2 * call.objects.front().PolygonCount();
+            best = std::min(best, Pack(call));
+            coverage = call.coverage;
             runWarnings = warnings;
             runPasses = passes;
         }

@@ -388,26 +388,17 @@ double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation
     return count % 2 == 1 ? nearest : DBL_MAX;
 }
 
-double LockedChartInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate)
+double LockedAnchorInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed)
 {
-    if (!scratch.hasFixedCharts)
+    // A chart without sample points has no anchor on its boundary.
+    if (!placed.locked || placed.orientations.empty() || placed.samplePoints.empty())
         return DBL_MAX;
     const Vec2 at{scratch.x, scratch.y};
     const Vec2 top = at + candidate.boundsSize;
-    for (const PackChart& chart : *scratch.charts) {
-        if (!chart.locked)
-            break;
-        // A chart without sample points has no anchor on its boundary.
-        if (chart.orientations.empty() || chart.samplePoints.empty())
-            continue;
-        const Vec2& b = chart.orientations[0].anchor;
-        if (b.x < at.x || b.x > top.x || b.y < at.y || b.y > top.y)
-            continue; // outside the candidate's box, so outside the candidate
-        const double d = DistanceToEncloseBelow(scratch, candidate, b);
-        if (d < DBL_MAX)
-            return d;
-    }
-    return DBL_MAX;
+    const Vec2& b = placed.orientations[0].anchor;
+    if (b.x < at.x || b.x > top.x || b.y < at.y || b.y > top.y)
+        return DBL_MAX; // outside the candidate's box, so outside the candidate
+    return DistanceToEncloseBelow(scratch, candidate, b);
 }
 
 template <typename Visit>
@@ -431,6 +422,9 @@ double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate
     // area; one point of each loop decides for the loop.
     for (uint32_t i = 0; i < n; ++i) {
         const PackChart& c = charts[scratch.hits[i]];
+        const double anchorLift = LockedAnchorInsideLift(scratch, candidate, c);
+        if (anchorLift < DBL_MAX)
+            return anchorLift;
         double lift = DBL_MAX;
         ForEachLoopStart(c.outline, [&](const Vec2& p) {
             if (lift == DBL_MAX && p.x >= at.x && p.x <= top.x && p.y >= at.y && p.y <= top.y)

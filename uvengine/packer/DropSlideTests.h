@@ -38,12 +38,13 @@ double DistanceOutOfPlacedChart(PackWorkerScratch& scratch, const Vec2& a, const
 // Upward move that brings the candidate's boundary to b when b lies in the candidate's filled area, else
 // DBL_MAX.
 double DistanceToEncloseBelow(PackWorkerScratch& scratch, const ChartOrientation& candidate, const Vec2& b);
-// Upward move that brings the candidate's boundary to the anchor of a locked chart lying inside the
-// candidate's filled area (the first such chart), DBL_MAX when none does.
-double LockedChartInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate);
+// Upward move that brings the candidate's boundary to the anchor of placed chart c when c is locked and lies
+// inside the candidate's filled area, else DBL_MAX.
+double LockedAnchorInsideLift(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& c);
 // With no outline crossing, the candidate still overlaps a placed chart when a loop of one lies in the other's
 // filled area (a chart swallowed whole, a candidate inside a chart, a hole's edge under the candidate).
-// Returns the lift past the boundary that separates them (plus the tolerance), DBL_MAX when none does.
+// Returns the lift past the boundary that separates them (plus the tolerance), DBL_MAX when none does; a
+// locked chart found inside the candidate from its anchor lifts the candidate's boundary to that anchor.
 double NestingLift(PackWorkerScratch& scratch, const ChartOrientation& candidate);
 
 } // namespace StrandelVectorPacker

@@ -36,8 +36,6 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
         scratch.lastHit = noChart;
         double lift = AnchorInsidePlacedChart(scratch, candidate);
         if (lift == DBL_MAX)
-            lift = LockedChartInsideLift(scratch, candidate);
-        if (lift == DBL_MAX)
             lift = NestingLift(scratch, candidate);
         if (lift == DBL_MAX)
             return;

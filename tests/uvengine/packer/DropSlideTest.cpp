@@ -235,18 +235,23 @@ TEST(DropSlide, ALockedChartInsideTheCandidateIsFoundFromItsAnchor)
     layout.Place({{LockedRectangle(1.0, 1.0, 0.2, 0.2), {}}}, Rectangle(3, 3));
     const Vec2 anchor = layout.charts[0].orientations[0].anchor;
     EXPECT_NEAR(anchor.y, 1.2, 1e-9) << "the anchor lies on the locked chart's upper boundary";
+    const PackChart& locked = layout.charts[0];
     layout.scratch.x = 0.0;
     layout.scratch.y = 0.0;
-    EXPECT_NEAR(LockedChartInsideLift(layout.scratch, layout.Candidate()), 1.2, 1e-9) << "lifts the lower edge to the anchor";
+    EXPECT_NEAR(LockedAnchorInsideLift(layout.scratch, layout.Candidate(), locked), 1.2, 1e-9)
+        << "lifts the lower edge to the anchor";
+    EXPECT_NEAR(NestingLift(layout.scratch, layout.Candidate()), 1.2, 1e-9) << "the drop's nesting test uses it";
     layout.scratch.y = 1.5;
-    EXPECT_EQ(LockedChartInsideLift(layout.scratch, layout.Candidate()), DBL_MAX) << "above the anchor: not inside";
+    EXPECT_EQ(LockedAnchorInsideLift(layout.scratch, layout.Candidate(), locked), DBL_MAX)
+        << "above the anchor: not inside";
     EXPECT_GE(layout.DropFrom(0.0, 0.0), 1.2) << "the drop ends above the locked chart";
 
     Layout unlocked;
     unlocked.Place({{Rectangle(0.2, 0.2), {1, 1}}}, Rectangle(3, 3));
     unlocked.scratch.x = 0.0;
     unlocked.scratch.y = 0.0;
-    EXPECT_EQ(LockedChartInsideLift(unlocked.scratch, unlocked.Candidate()), DBL_MAX) << "only locked charts count";
+    EXPECT_EQ(LockedAnchorInsideLift(unlocked.scratch, unlocked.Candidate(), unlocked.charts[0]), DBL_MAX)
+        << "only locked charts count";
 }
 
 TEST(DropSlide, LockedPointDistanceIsMeasuredToTheCandidateOutlineAtThePointsHeight)

@@ -2,43 +2,16 @@
 // models keep every promise of the layout; objects whose polygons are all locked keep their UVs.
 
 #include "ChartGenerators.h"
-#include "LayoutChecker.h"
-#include "StrandelLib.h"
-#include "TestMeshes.h"
+#include "PackCall.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <numbers>
 #include <string>
 
 using namespace StrandelLib;
 
 namespace {
-
-struct Call {
-    StrandelLibOptions options = uvtest::DefaultOptions();
-    std::deque<uvtest::TestObject> objects;
-    char* errorText = nullptr;
-    int32_t result = -1;
-
-    int32_t Run()
-    {
-        std::vector<SimpleLibObject> views;
-        for (auto& object : objects)
-            views.push_back(object.View());
-        result = PackObjects(&options, views.data(), static_cast<uint32_t>(views.size()), &errorText, nullptr, nullptr);
-        return result;
-    }
-    std::string Error() const { return errorText ? errorText : ""; }
-    ~Call()
-    {
-        std::vector<SimpleLibObject> views;
-        for (auto& object : objects)
-            views.push_back(object.View());
-        FreePackResults(views.data(), static_cast<uint32_t>(views.size()), &errorText);
-    }
-};
 
 uvtest::PackingPromise PromiseOf(const StrandelLibOptions& options)
 {
@@ -55,14 +28,8 @@ uvtest::PackingPromise PromiseOf(const StrandelLibOptions& options)
     return promise;
 }
 
-uvtest::ResultLayout LayoutOf(const uvtest::TestObject& object)
-{
-    return uvtest::LayoutFromResults(object.resultVertices, object.numResultVertices, object.resultIndices,
-                                     object.polygonDegrees);
-}
-
 // Checks each object's own layout, or the shared layout of all objects when they were combined.
-void ExpectPromisesKept(const Call& call, const std::string& what)
+void ExpectPromisesKept(const uvtest::PackCall& call, const std::string& what)
 {
     uvtest::PackingPromise promise = PromiseOf(call.options);
     // Rescaling (asked for, or implied by a target density) gives each chart its own scale.
@@ -70,7 +37,7 @@ void ExpectPromisesKept(const Call& call, const std::string& what)
     std::vector<uvtest::ResultLayout> layouts;
     std::vector<std::array<uvtest::LayoutPoint, 3>> references;
     for (const auto& object : call.objects) {
-        layouts.push_back(LayoutOf(object));
+        layouts.push_back(call.Layout(object));
         const auto corners = uvtest::ReferenceCorners(object.uvVertices.data(), object.uvIndices.data(),
                                                       object.polygonDegrees);
         if (!call.options.combine) {
@@ -111,7 +78,7 @@ TEST(PackObjectsLayout, GeneratedObjectsKeepEveryPromiseThroughTheWholeCall)
     };
     uint32_t seed = 0;
     for (const Row& row : rows) {
-        Call call;
+        uvtest::PackCall call;
         call.options.width = row.width;
         call.options.height = row.height;
         call.options.padding = row.padding;
@@ -123,19 +90,19 @@ TEST(PackObjectsLayout, GeneratedObjectsKeepEveryPromiseThroughTheWholeCall)
         call.options.density = row.density;
         call.objects.push_back(uvtest::GenerateCharts(row.recipe, ++seed));
         call.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(10), ++seed));
-        ASSERT_EQ(call.Run(), PackSucceeded) << row.name << ": " << call.Error();
+        ASSERT_EQ(call.Pack(), PackSucceeded) << row.name << ": " << call.Error();
         ExpectPromisesKept(call, row.name);
     }
 }
 
 TEST(PackObjectsLayout, LockedObjectsAndLockedPolygonsKeepTheirUVs)
 {
-    Call keep;
+    uvtest::PackCall keep;
     keep.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(5), 3));
     uvtest::TestObject& object = keep.objects.back();
     for (uint32_t p = 0; p < object.PolygonCount(); ++p)
         object.lockedPolygons.push_back(p);
-    ASSERT_EQ(keep.Run(), PackSucceeded) << keep.Error();
+    ASSERT_EQ(keep.Pack(), PackSucceeded) << keep.Error();
     for (size_t c = 0; c < object.uvIndices.size(); ++c) {
         const uint32_t in = object.uvIndices[c];
         const uint32_t out = object.resultIndices[c];
@@ -144,18 +111,16 @@ TEST(PackObjectsLayout, LockedObjectsAndLockedPolygonsKeepTheirUVs)
     }
 
     // Partly locked: the locked polygon stays, the other charts are packed around it.
-    Call partly;
+    uvtest::PackCall partly;
     partly.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(5), 4));
     uvtest::TestObject& some = partly.objects.back();
     some.lockedPolygons = {0};
-    ASSERT_EQ(partly.Run(), PackSucceeded) << partly.Error();
+    ASSERT_EQ(partly.Pack(), PackSucceeded) << partly.Error();
     for (uint32_t c = 0; c < some.polygonDegrees[0]; ++c) {
         EXPECT_EQ(some.resultVertices[3 * some.resultIndices[c]], some.uvVertices[3 * some.uvIndices[c]]);
         EXPECT_EQ(some.resultVertices[3 * some.resultIndices[c] + 1], some.uvVertices[3 * some.uvIndices[c] + 1]);
     }
-    const uvtest::ResultLayout layout =
-        uvtest::LayoutFromResults(some.resultVertices, some.numResultVertices, some.resultIndices, some.polygonDegrees);
-    EXPECT_EQ(uvtest::CheckLayout(layout).overlappingTrianglePairs, 0u);
+    EXPECT_EQ(uvtest::CheckLayout(partly.Layout(some)).overlappingTrianglePairs, 0u);
 }
 
 namespace {
@@ -178,11 +143,11 @@ TEST(PackObjectsLayout, CancelAtAnyProgressCallReleasesEverything)
         progressCalls = 0;
         cancelAtCall = cancelAt;
         progressValues.clear();
-        Call call;
+        uvtest::PackCall call;
         call.options.progressCallback = CancelAtCall;
         call.objects.push_back(uvtest::GenerateCharts(uvtest::ManySmallCharts(20), 8));
         call.objects.push_back(uvtest::GenerateCharts(uvtest::ChartsWithHoles(6), 9));
-        const int32_t result = call.Run();
+        const int32_t result = call.Pack();
         if (cancelAt > 0) {
             EXPECT_EQ(result, PackCanceled) << "cancel at call " << cancelAt;
             EXPECT_EQ(call.errorText, nullptr);

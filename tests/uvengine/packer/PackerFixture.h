@@ -46,13 +46,20 @@ inline StrandelUnwrapper::PackParams MakeParams(const PackSettings& s)
     return params;
 }
 
+// The input's UV points as the packer takes them.
+inline std::vector<Vec2> InputPoints(const uvtest::TriangleCharts& input)
+{
+    std::vector<Vec2> points(input.u.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {input.u[i], input.v[i]};
+    return points;
+}
+
 inline PackRun PackAndCheck(const uvtest::TriangleCharts& input, const PackSettings& s,
                             StrandelUnwrapper::PackParams params, PackerState& state)
 {
     PackRun run;
-    run.packed.resize(input.u.size());
-    for (size_t i = 0; i < input.u.size(); ++i)
-        run.packed[i] = {input.u[i], input.v[i]};
+    run.packed = InputPoints(input);
     state.workerCount = s.workers;
     run.result = PackChartsThreaded(state, run.packed, input.triangles, input.adjacency, params, {});
     if (run.result != 0)

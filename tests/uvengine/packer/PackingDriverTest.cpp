@@ -201,9 +201,7 @@ TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
         params.progress = [&](float) { return ++calls == cancelAt ? 1 : 0; };
         PackerState state;
         state.workerCount = s.workers;
-        std::vector<Vec2> points(input.u.size());
-        for (size_t i = 0; i < points.size(); ++i)
-            points[i] = {input.u[i], input.v[i]};
+        std::vector<Vec2> points = InputPoints(input);
         const std::vector<Vec2> before = points;
         EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {}), 1);
         EXPECT_EQ(calls, cancelAt);
@@ -224,9 +222,7 @@ TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             return std::thread(std::move(body));
         };
-        std::vector<Vec2> points(input.u.size());
-        for (size_t i = 0; i < points.size(); ++i)
-            points[i] = {input.u[i], input.v[i]};
+        std::vector<Vec2> points = InputPoints(input);
         try {
             PackChartsThreaded(state, points, input.triangles, input.adjacency, MakeParams(PackSettings{}), {});
             ADD_FAILURE() << "expected a failure when thread " << failAt << " cannot start";
@@ -255,9 +251,7 @@ TEST(PackingDriver, DegenerateObjectsFailWithATextOrStayPut)
 
     // Every chart locked: nothing moves.
     const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(3), 2);
-    std::vector<Vec2> points(input.u.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {input.u[i], input.v[i]};
+    std::vector<Vec2> points = InputPoints(input);
     const std::vector<Vec2> before = points;
     std::vector<uint32_t> allCorners(input.triangles.size());
     for (size_t i = 0; i < allCorners.size(); ++i)
@@ -312,9 +306,7 @@ uvtest::TriangleCharts RectangleCharts(const std::vector<UVRect>& rects)
 std::vector<int32_t> PlacingOrder(const uvtest::TriangleCharts& input, const std::vector<uint8_t>& locked, double s,
                                   double padding)
 {
-    std::vector<Vec2> points(input.u.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {input.u[i], input.v[i]};
+    std::vector<Vec2> points = InputPoints(input);
     const std::vector<uint32_t> triangleCharts = StrandelUnwrapper::ExtractCharts(input.adjacency);
     PackPass pass;
     InitPackPass(pass, points, input.triangles, triangleCharts, 1, 1e-8, s, PackerState{}.startThread);
@@ -346,9 +338,7 @@ TEST(PackingDriver, ChartsPackedAroundALockedChartAreWrittenBackByIdentityWhenPa
     std::vector<uint8_t> locked(rects.size(), 0);
     locked[0] = 1;
 
-    std::vector<Vec2> points(input.u.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        points[i] = {input.u[i], input.v[i]};
+    std::vector<Vec2> points = InputPoints(input);
     const std::vector<Vec2> before = points;
     PackerState state;
     state.workerCount = 2;
