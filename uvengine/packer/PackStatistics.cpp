@@ -55,7 +55,9 @@ double PackStatistics::NextScale(const std::vector<PackChart>& charts, bool& aga
     if (!charts.empty() && areas.outside > 1e-12) {
         minFailScale = std::min(scale, minFailScale);
         const double next = bestScale == DBL_MAX ? 0.9 * minFailScale : (minFailScale + bestScale) / 2.0;
-        again = !BelowFloor(*this, next);
+        // The bisection ends once the fitting and failing scales are close, whichever pass brought them there;
+        // otherwise a run of failing passes would halve the gap on and on, one full pass each.
+        again = !BelowFloor(*this, next) && !ScalesMet();
         return next;
     }
 
@@ -64,7 +66,7 @@ double PackStatistics::NextScale(const std::vector<PackChart>& charts, bool& aga
     double next = 0.0;
     if (minFailScale != DBL_MAX) {
         next = (minFailScale + bestScale) / 2.0;
-        if (std::abs(minFailScale - bestScale) < 0.01)
+        if (ScalesMet())
             again = false;
     } else {
         next = std::min(bestScale * growth, largestScale);

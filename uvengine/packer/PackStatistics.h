@@ -7,6 +7,7 @@
 #include "packer/PackChart.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,11 @@ struct PackStatistics {
     static PassAreas MeasureAreas(const std::vector<PackChart>& charts);
     void RecordIfBetter(const std::vector<PackChart>& charts, double scale, double factor, double area);
     uint32_t PassCount() const { return static_cast<uint32_t>(triedScales.size()); }
+    // A fitting and a failing scale are within 0.01 of each other: the bisection has found the limit.
+    bool ScalesMet() const
+    {
+        return bestScale != DBL_MAX && minFailScale != DBL_MAX && std::abs(minFailScale - bestScale) < 0.01;
+    }
     bool HasBest() const { return !bestCharts.empty(); }
     // The search evaluated passes but none fitted.
     bool Exhausted() const { return PassCount() > 0 && !HasBest(); }

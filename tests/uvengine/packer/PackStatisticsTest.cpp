@@ -48,10 +48,20 @@ TEST(PackStatisticsTest, EndsWhenScalesMeetOrRepeat)
     PackStatistics stats;
     bool again = true;
     stats.NextScale(fits, again, 1.0, 1.0);
-    EXPECT_DOUBLE_EQ(stats.NextScale(sticksOut, again, 1.005, 1.0), 1.0025);
+    EXPECT_DOUBLE_EQ(stats.NextScale(sticksOut, again, 1.015, 1.0), 1.0075);
     EXPECT_TRUE(again);
-    stats.NextScale(fits, again, 1.0025, 1.0);
+    stats.NextScale(fits, again, 1.0075, 1.0);
     EXPECT_FALSE(again) << "fitting and failing scales within 0.01";
+
+    // A failing pass that brings the scales within 0.01 ends the search as well: passes that keep failing
+    // must not halve the gap on and on.
+    PackStatistics failing;
+    failing.NextScale(fits, again, 1.0, 1.0);
+    EXPECT_DOUBLE_EQ(failing.NextScale(sticksOut, again, 1.015, 1.0), 1.0075);
+    EXPECT_TRUE(again);
+    failing.NextScale(sticksOut, again, 1.0075, 1.0);
+    EXPECT_FALSE(again) << "failing scale within 0.01 of the fitting one";
+    EXPECT_EQ(failing.PassCount(), 3u);
 
     PackStatistics repeated;
     repeated.NextScale(fits, again, 1.0, 1.0);
