@@ -33,6 +33,13 @@ Document sampleDocument(std::uint32_t version, bool allTypes = true)
     const auto parent = b.addModel("Parent", 0, 0, {fixture::vectorProperty("Lcl Translation", 1, 2, 3, "Lcl Translation")});
     b.addModel("Plane", parent, geo, {fixture::vectorProperty("Lcl Rotation", 0, 90, 0, "Lcl Rotation")});
     Document doc = b.build();
+    // A byte array ('c') as embedded images hold them: every byte value, long enough to be compressed.
+    std::vector<std::uint8_t> image(300);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 7);
+    Node video("Video", {Property::string("Texture")});
+    video.addChild(Node("ImageData", {Property::byteArray(std::move(image))}));
+    doc.nodes.push_back(std::move(video));
     if (!allTypes)
         return doc;
     Node all("AllTypes", {Property::int16(-7), Property::boolean(1), Property::int32(-123456), Property::int64(1LL << 40),

@@ -21,6 +21,7 @@ constexpr std::array kDoubleArrays{"Vertices", "Normals", "NormalsW", "Binormals
     "EdgeCrease", "VertexCrease", "Points", "KnotVector", "KnotVectorU", "KnotVectorV", "FullWeights"};
 constexpr std::array kFloatArrays{"KeyValueFloat", "KeyAttrDataFloat"};
 constexpr std::array kInt64Arrays{"KeyTime"};
+constexpr std::array kByteArrays{"ImageData"};
 constexpr std::array kIntegerPropertyTypes{"int", "Int", "Integer", "enum", "Enum", "bool", "Bool",
     "Visibility Inheritance"};
 constexpr std::array kInt64PropertyTypes{"KTime", "ULongLong", "LongLong"};
@@ -42,8 +43,21 @@ Property asInt32OrInt64(const Property& p)
     return fitsInt32(v) ? Property::int32(static_cast<std::int32_t>(v)) : Property::int64(v);
 }
 
+bool fitsByte(std::int64_t v) { return v >= 0 && v <= 255; }
+
 Property typedArray(const Property& p, std::string_view name)
 {
+    if (contains(kByteArrays, name)) {
+        std::vector<std::uint8_t> bytes(p.arraySize());
+        bool allBytes = true;
+        for (std::size_t i = 0; i < bytes.size() && allBytes; ++i) {
+            const std::int64_t v = p.arrayInt(i);
+            allBytes = fitsByte(v) && p.arrayDouble(i) == static_cast<double>(v);
+            bytes[i] = static_cast<std::uint8_t>(v);
+        }
+        if (allBytes)
+            return Property::byteArray(std::move(bytes));
+    }
     if (contains(kDoubleArrays, name))
         return Property::doubleArray(p.toDoubles());
     if (contains(kFloatArrays, name)) {

@@ -167,6 +167,7 @@ private:
         case PropertyType::Int64Array:
         case PropertyType::Int32Array:
         case PropertyType::BoolArray:
+        case PropertyType::ByteArray:
             return readArray(cur, end, start, static_cast<PropertyType>(code), out);
         }
         return fail("unknown property type code " + std::to_string(static_cast<unsigned char>(code)) + at(start));
@@ -233,6 +234,7 @@ private:
         case PropertyType::DoubleArray: return Property::doubleArray(copyOut<double>(plain, count));
         case PropertyType::Int64Array: return Property::int64Array(copyOut<std::int64_t>(plain, count));
         case PropertyType::Int32Array: return Property::int32Array(copyOut<std::int32_t>(plain, count));
+        case PropertyType::ByteArray: return Property::byteArray({plain.begin(), plain.end()});
         default: return Property::boolArray({plain.begin(), plain.end()});
         }
     }

@@ -29,6 +29,7 @@ bool isArrayType(PropertyType type)
     case PropertyType::Int64Array:
     case PropertyType::Int32Array:
     case PropertyType::BoolArray:
+    case PropertyType::ByteArray:
         return true;
     default:
         return false;
@@ -45,6 +46,7 @@ std::size_t arrayElementSize(PropertyType type)
     case PropertyType::Int64Array:
         return 8;
     case PropertyType::BoolArray:
+    case PropertyType::ByteArray:
         return 1;
     default:
         return 0;
@@ -64,6 +66,7 @@ Property Property::int64Array(std::vector<std::int64_t> v) { return {PropertyTyp
 Property Property::floatArray(std::vector<float> v) { return {PropertyType::FloatArray, std::move(v)}; }
 Property Property::doubleArray(std::vector<double> v) { return {PropertyType::DoubleArray, std::move(v)}; }
 Property Property::boolArray(std::vector<std::uint8_t> v) { return {PropertyType::BoolArray, std::move(v)}; }
+Property Property::byteArray(std::vector<std::uint8_t> v) { return {PropertyType::ByteArray, std::move(v)}; }
 
 bool Property::isNumber() const
 {

@@ -29,6 +29,7 @@ enum class PropertyType : char {
     Int64Array = 'l',
     Int32Array = 'i',
     BoolArray = 'b',
+    ByteArray = 'c', // raw bytes, e.g. embedded image data
 };
 
 bool isArrayType(PropertyType type);
@@ -64,6 +65,7 @@ public:
     static Property floatArray(std::vector<float> v);
     static Property doubleArray(std::vector<double> v);
     static Property boolArray(std::vector<std::uint8_t> v);
+    static Property byteArray(std::vector<std::uint8_t> v);
 
     PropertyType type() const { return type_; }
     bool isArray() const { return isArrayType(type_); }
@@ -88,7 +90,8 @@ public:
     const std::vector<std::int64_t>& int64s() const { return std::get<std::vector<std::int64_t>>(value_); }
     const std::vector<float>& floats() const { return std::get<std::vector<float>>(value_); }
     const std::vector<double>& doubles() const { return std::get<std::vector<double>>(value_); }
-    const std::vector<std::uint8_t>& bools() const { return std::get<std::vector<std::uint8_t>>(value_); }
+    // Bool and byte arrays alike.
+    const std::vector<std::uint8_t>& bytes() const { return std::get<std::vector<std::uint8_t>>(value_); }
 
     // Whether an alternative of Value is one of the arrays (the vectors), for visitors of value().
     template <class T>
