@@ -54,6 +54,13 @@ Document sampleDocument(std::uint32_t version, bool allTypes = true)
 
 Bytes asBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+std::string asciiText(const Document& doc)
+{
+    std::string text, error;
+    EXPECT_TRUE(fbx::writeAscii(doc, text, error)) << error;
+    return text;
+}
+
 // Offset of the NULL record that closes the top-level list: follow the records' end offsets.
 std::size_t closingNullAt(const Bytes& b, std::uint32_t version)
 {
@@ -131,18 +138,18 @@ TEST(FbxAsciiRoundTrip, TextReadsBackToTheSameTreeAndText)
     for (std::uint32_t version : {7300u, 7400u, 7500u}) {
         SCOPED_TRACE(version);
         const Document doc = sampleDocument(version, false);
-        const std::string text = fbx::writeAscii(doc);
+        const std::string text = asciiText(doc);
         Document read;
         std::string error;
         ASSERT_TRUE(fbx::readAscii(asBytes(text), read, error)) << error;
         EXPECT_TRUE(read.sameTree(doc));
-        EXPECT_EQ(fbx::writeAscii(read), text);
+        EXPECT_EQ(asciiText(read), text);
     }
 }
 
 TEST(FbxAsciiRoundTrip, ObjectNamesUseTheClassPrefixAndConvertBack)
 {
-    const std::string text = fbx::writeAscii(sampleDocument(7400));
+    const std::string text = asciiText(sampleDocument(7400));
     EXPECT_NE(text.find("\"Model::Plane\""), std::string::npos);
     EXPECT_NE(text.find("\"Geometry::Plane\""), std::string::npos);
     EXPECT_NE(text.find("Vertices: *12 {"), std::string::npos);
@@ -155,8 +162,92 @@ TEST(FbxAsciiRoundTrip, BinaryToAsciiToBinaryGivesTheSameBytes)
     Document fromBinary, fromAscii;
     std::string error;
     ASSERT_TRUE(fbx::readBinary(binary, fromBinary, error)) << error;
-    ASSERT_TRUE(fbx::readAscii(asBytes(fbx::writeAscii(fromBinary)), fromAscii, error)) << error;
+    ASSERT_TRUE(fbx::readAscii(asBytes(asciiText(fromBinary)), fromAscii, error)) << error;
     EXPECT_EQ(fbx::writeBinary(fromAscii), binary);
+}
+
+std::string nameAndClass(const std::string& name, const std::string& cls)
+{
+    return name + std::string(fbx::kNameClassSeparator) + cls;
+}
+
+// Every string and raw property of the tree, depth first.
+void collectStrings(const std::vector<Node>& nodes, std::vector<std::string>& out)
+{
+    for (const Node& n : nodes) {
+        for (const Property& p : n.properties)
+            if (p.type() == fbx::PropertyType::String || p.type() == fbx::PropertyType::Raw)
+                out.push_back(n.name + ": " + p.text());
+        collectStrings(n.children, out);
+    }
+}
+
+TEST(FbxAsciiRoundTrip, NameAndClassStringsConvertWhereverTheyOccur)
+{
+    Document doc = sampleDocument(7400, false);
+    Node sceneInfo("SceneInfo", {Property::string(nameAndClass("GlobalInfo", "SceneInfo")), Property::string("UserData")});
+    sceneInfo.addChild(Node("Type", {Property::string("UserData")}));
+    doc.node("FBXHeaderExtension")->addChild(std::move(sceneInfo));
+    Node texture("Texture", {Property::int64(5001), Property::string(nameAndClass("Wood", "Texture")), Property::string("")});
+    texture.addChild(Node("TextureName", {Property::string(nameAndClass("Wood", "Texture"))}));
+    texture.addChild(Node("Media", {Property::string(nameAndClass("WoodImage", "Video"))}));
+    texture.addChild(Node("FileName", {Property::string("C:\\textures\\wood.png")}));
+    Node video("Video", {Property::int64(5002), Property::string(nameAndClass("WoodImage", "Video")), Property::string("Clip")});
+    video.addChild(Node("Content", {Property::raw(std::string("\x89PNG\0\1\0", 7))}));
+    doc.node("Objects")->addChild(std::move(texture));
+    doc.node("Objects")->addChild(std::move(video));
+
+    const Bytes binary = fbx::writeBinary(doc);
+    Document fromBinary, fromAscii;
+    std::string error;
+    ASSERT_TRUE(fbx::readBinary(binary, fromBinary, error)) << error;
+    const std::string text = asciiText(fromBinary);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    for (const char* written : {"\"SceneInfo::GlobalInfo\"", "TextureName: \"Texture::Wood\"", "Media: \"Video::WoodImage\"",
+             "\"Video::WoodImage\", \"Clip\""})
+        EXPECT_NE(text.find(written), std::string::npos) << written;
+
+    ASSERT_TRUE(fbx::readAscii(asBytes(text), fromAscii, error)) << error;
+    std::vector<std::string> before, after;
+    collectStrings(fromBinary.nodes, before);
+    collectStrings(fromAscii.nodes, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fbx::writeBinary(fromAscii), binary);
+}
+
+TEST(FbxAsciiWriter, RefusesWhatTextCannotCarry)
+{
+    const struct {
+        std::string name;
+        Node record;
+        std::string reason;
+    } cases[] = {
+        {"NUL inside a string", Node("A", {Property::string(std::string("a\0b", 3))}), "byte 0x00"},
+        {"separator twice", Node("A", {Property::string(nameAndClass(nameAndClass("a", "b"), "c"))}), "byte 0x00"},
+        {"control byte", Node("A", {Property::int32(1), Property::string("bell\x07")}), "property 1 of record 'A'"},
+        {"record name with a space", Node("two words"), "record name 'two words'"},
+        {"record name with a colon", Node("a:b"), "record name 'a:b'"},
+        {"empty record name", Node(""), "record name ''"},
+        {"record name with a NUL", Node(std::string("a\0", 2)), "record name 'a\\x00'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.nodes.push_back(Node("Top"));
+        doc.nodes.back().addChild(c.record);
+        std::string text = "stale", error;
+        EXPECT_FALSE(fbx::writeAscii(doc, text, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "error: " << error;
+        EXPECT_TRUE(text.empty());
+    }
+    // Tabs, line breaks, quotes and UTF-8 are text.
+    Document fine;
+    fine.nodes.push_back(Node("A", {Property::string("tab\tline\nquote\" \xc3\xa9")}));
+    std::string text, error;
+    ASSERT_TRUE(fbx::writeAscii(fine, text, error)) << error;
+    Document read;
+    ASSERT_TRUE(fbx::readAscii(asBytes(text), read, error)) << error;
+    EXPECT_EQ(read.nodes.back().properties[0].text(), fine.nodes[0].properties[0].text());
 }
 
 TEST(FbxAsciiReader, ReadsHandWrittenText)

@@ -17,8 +17,10 @@ bool looksLikeAscii(std::span<const std::uint8_t> bytes);
 // "Name\0\1Class", so both forms give the same document. Nesting is limited to kMaxNesting levels.
 bool readAscii(std::span<const std::uint8_t> bytes, Document& doc, std::string& error);
 
-// Writes the document as ASCII FBX.
-std::string writeAscii(const Document& doc);
+// Writes the document as ASCII FBX; binary "Name\0\1Class" strings become "Class::Name" wherever they
+// occur. False with a reason when a record name or string is not text (a control byte other than white
+// space, or a name that would not read back as one key), which ASCII FBX cannot carry.
+bool writeAscii(const Document& doc, std::string& text, std::string& error);
 
 // Gives the values of a freshly parsed ASCII tree the types of the binary form (see readAscii).
 void assignBinaryTypes(Document& doc);

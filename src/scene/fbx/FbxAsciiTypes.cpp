@@ -27,6 +27,21 @@ constexpr std::array kIntegerPropertyTypes{"int", "Int", "Integer", "enum", "Enu
 constexpr std::array kInt64PropertyTypes{"KTime", "ULongLong", "LongLong"};
 constexpr std::array kRawRecords{"Content", "FileId"};
 
+// Strings that hold an object's name in the binary "Name\0\1Class" form outside the Objects records:
+// record, its enclosing record, property index.
+struct NamePlace {
+    std::string_view record, parent;
+    std::size_t index;
+};
+constexpr std::array kObjectNamePlaces{NamePlace{"SceneInfo", "FBXHeaderExtension", 0},
+    NamePlace{"TextureName", "Texture", 0}, NamePlace{"Media", "Texture", 0}};
+
+bool holdsObjectName(std::string_view record, std::string_view parent, std::size_t index)
+{
+    return std::any_of(kObjectNamePlaces.begin(), kObjectNamePlaces.end(),
+        [&](const NamePlace& p) { return p.record == record && p.parent == parent && p.index == index; });
+}
+
 template <std::size_t N> bool contains(const std::array<const char*, N>& list, std::string_view name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -103,7 +118,7 @@ Property typedPropertyValue(const Property& p, std::string_view typeName)
 
 enum class Place { Plain, ObjectRecord, Connection, PropertyEntry };
 
-void typeProperty(Property& p, std::size_t index, const Node& node, Place place)
+void typeProperty(Property& p, std::size_t index, const Node& node, std::string_view parent, Place place)
 {
     if (p.isArray()) {
         p = typedArray(p, node.name);
@@ -134,16 +149,21 @@ void typeProperty(Property& p, std::size_t index, const Node& node, Place place)
             return;
         }
         break;
-    case Place::Plain: break;
+    case Place::Plain:
+        if (p.type() == PropertyType::String && holdsObjectName(node.name, parent, index)) {
+            p = binaryObjectName(p);
+            return;
+        }
+        break;
     }
     if (p.type() == PropertyType::Int64)
         p = asInt32OrInt64(p);
 }
 
-void typeNode(Node& node, Place place, bool topLevel)
+void typeNode(Node& node, std::string_view parent, Place place, bool topLevel)
 {
     for (std::size_t i = 0; i < node.properties.size(); ++i)
-        typeProperty(node.properties[i], i, node, place);
+        typeProperty(node.properties[i], i, node, parent, place);
     // Binary writers close a record without properties with a NULL record even when it has no children.
     if (node.properties.empty() && node.children.empty())
         node.nullTerminated = true;
@@ -155,7 +175,7 @@ void typeNode(Node& node, Place place, bool topLevel)
             childPlace = Place::PropertyEntry;
         else if (topLevel && node.name == "Objects")
             childPlace = Place::ObjectRecord;
-        typeNode(child, childPlace, false);
+        typeNode(child, node.name, childPlace, false);
     }
 }
 
@@ -164,7 +184,7 @@ void typeNode(Node& node, Place place, bool topLevel)
 void assignBinaryTypes(Document& doc)
 {
     for (Node& top : doc.nodes)
-        typeNode(top, Place::Plain, true);
+        typeNode(top, {}, Place::Plain, true);
 }
 
 } // namespace fbx

@@ -1,5 +1,7 @@
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "FbxAsciiFormat.h"
@@ -23,12 +25,44 @@ template <class T> void appendNumber(std::string& out, T v)
     out.append(buf, ec == std::errc() ? ptr : buf);
 }
 
+// "Cube\0\1Model" becomes "Model::Cube", wherever a string holds the binary name form (object records,
+// the header's scene info, texture names, media, ...).
 std::string asciiObjectName(const std::string& s)
 {
     const auto sep = s.find(kNameClassSeparator);
     if (sep == std::string::npos)
         return s;
     return s.substr(sep + 2) + "::" + s.substr(0, sep);
+}
+
+// ASCII FBX has no escapes but "&quot;": a control byte other than white space cannot be written.
+std::optional<unsigned char> firstNonTextByte(std::string_view s)
+{
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7f)
+            return u;
+    }
+    return std::nullopt;
+}
+
+// A record name must read back as one key: no white space, delimiters or control bytes.
+bool isRecordName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || std::strchr(",{}\";:*", c) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+std::string hexByte(unsigned char b)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
 void appendString(std::string& out, const std::string& s)
@@ -46,9 +80,13 @@ void appendString(std::string& out, const std::string& s)
 class AsciiWriter {
 public:
     std::string& out() { return out_; }
+    const std::string& error() const { return error_; }
 
-    void node(const Node& n, int depth, bool objectRecord)
+    // False (with error()) when the record holds something that ASCII FBX cannot carry.
+    bool node(const Node& n, int depth)
     {
+        if (!isRecordName(n.name))
+            return fail("record name '" + printable(n.name) + "' cannot be written as ASCII FBX");
         indent(depth);
         out_ += n.name;
         out_ += ':';
@@ -59,29 +97,56 @@ public:
             first = false;
             if (p.isArray()) {
                 array(p, depth);
-                return; // an array record holds nothing else
+                return true; // an array record holds nothing else
             }
-            scalar(p, objectRecord && i == 1);
+            if (!scalar(p))
+                return fail("property " + std::to_string(i) + " of record '" + n.name + "' holds the byte " +
+                    hexByte(*firstNonTextByte(asciiObjectName(p.text()))) + ", which ASCII FBX cannot carry");
         }
         if (n.children.empty()) {
             out_ += '\n';
-            return;
+            return true;
         }
         out_ += first ? "  {\n" : " {\n";
-        const bool objects = depth == 0 && n.name == "Objects";
         for (const Node& c : n.children)
-            node(c, depth + 1, objects);
+            if (!node(c, depth + 1))
+                return false;
         indent(depth);
         out_ += "}\n";
+        return true;
     }
 
 private:
     void indent(int depth) { out_.append(static_cast<std::size_t>(depth), '\t'); }
 
-    void scalar(const Property& p, bool objectName)
+    bool fail(std::string text)
+    {
+        error_ = std::move(text);
+        return false;
+    }
+
+    // The name with control bytes shown as hex, for error texts.
+    static std::string printable(std::string_view s)
+    {
+        std::string out;
+        for (char c : s) {
+            const auto u = static_cast<unsigned char>(c);
+            out += u < 0x20 || u == 0x7f ? "\\x" + hexByte(u).substr(2) : std::string(1, c);
+        }
+        return out;
+    }
+
+    // False for a string that is not text once its name form is converted.
+    bool scalar(const Property& p)
     {
         switch (p.type()) {
-        case PropertyType::String: appendString(out_, objectName ? asciiObjectName(p.text()) : p.text()); break;
+        case PropertyType::String: {
+            const std::string text = asciiObjectName(p.text());
+            if (firstNonTextByte(text))
+                return false;
+            appendString(out_, text);
+            break;
+        }
         case PropertyType::Raw: appendString(out_, base64Encode(p.text())); break;
         case PropertyType::Bool: {
             const auto v = static_cast<std::uint8_t>(p.toInt());
@@ -96,6 +161,7 @@ private:
         case PropertyType::Double: appendNumber(out_, p.toDouble()); break;
         default: appendNumber(out_, p.toInt()); break;
         }
+        return true;
     }
 
     void array(const Property& p, int depth)
@@ -127,12 +193,14 @@ private:
     }
 
     std::string out_;
+    std::string error_;
 };
 
 } // namespace
 
-std::string writeAscii(const Document& doc)
+bool writeAscii(const Document& doc, std::string& text, std::string& error)
 {
+    text.clear();
     AsciiWriter w;
     std::string& out = w.out();
     const unsigned v = doc.version;
@@ -141,9 +209,13 @@ std::string writeAscii(const Document& doc)
     out += "; ----------------------------------------------------\n";
     for (const Node& n : doc.nodes) {
         out += '\n';
-        w.node(n, 0, false);
+        if (!w.node(n, 0)) {
+            error = w.error();
+            return false;
+        }
     }
-    return std::move(out);
+    text = std::move(out);
+    return true;
 }
 
 } // namespace fbx

@@ -22,12 +22,27 @@ bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::strin
     return false;
 }
 
+bool writeDocument(const Document& doc, FileFormat format, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    if (format == FileFormat::Binary) {
+        bytes = writeBinary(doc);
+        return true;
+    }
+    std::string text;
+    if (!writeAscii(doc, text, error)) {
+        bytes.clear();
+        return false;
+    }
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
 std::vector<std::uint8_t> writeDocument(const Document& doc, FileFormat format)
 {
-    if (format == FileFormat::Binary)
-        return writeBinary(doc);
-    const std::string text = writeAscii(doc);
-    return {text.begin(), text.end()};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    writeDocument(doc, format, bytes, error);
+    return bytes;
 }
 
 bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)

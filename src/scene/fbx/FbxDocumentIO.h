@@ -14,7 +14,10 @@ namespace fbx {
 // Reads binary or ASCII FBX, whichever the bytes are. On failure `error` gives the reason.
 bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::string& error);
 
-// Writes the document in the given form.
+// Writes the document in the given form. False with a reason when ASCII FBX cannot carry it (binary
+// always succeeds).
+bool writeDocument(const Document& doc, FileFormat format, std::vector<std::uint8_t>& bytes, std::string& error);
+// The same for documents known to be writable; empty when they are not.
 std::vector<std::uint8_t> writeDocument(const Document& doc, FileFormat format);
 
 // Reads a whole file into memory; false with a reason when it cannot be opened or read.

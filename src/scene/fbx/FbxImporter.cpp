@@ -200,7 +200,16 @@ bool FbxExporter::Export(FbxScene* scene, bool)
         status_.SetCode(FbxStatus::eFailure, "The scene holds no file content to write");
         return false;
     }
-    const std::vector<std::uint8_t> bytes = fbx::writeDocument(doc, format_);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!fbx::writeDocument(doc, format_, bytes, error)) {
+        status_.SetCode(FbxStatus::eFailure, "The scene cannot be written as ASCII FBX: " + error);
+        if (stream_)
+            stream_->Close();
+        stream_ = nullptr;
+        ready_ = false;
+        return false;
+    }
     if (stream_) {
         const std::size_t written = stream_->Write(bytes.data(), bytes.size());
         stream_->Close();
@@ -213,7 +222,6 @@ bool FbxExporter::Export(FbxScene* scene, bool)
         }
         return true;
     }
-    std::string error;
     if (!fbx::writeFileBytes(path_, bytes, error)) {
         status_.SetCode(FbxStatus::eFailure, error);
         return false;
