@@ -250,6 +250,41 @@ TEST(FbxAsciiWriter, RefusesWhatTextCannotCarry)
     EXPECT_EQ(read.nodes.back().properties[0].text(), fine.nodes[0].properties[0].text());
 }
 
+TEST(FbxAsciiReader, EmbeddedContentInSeveralPiecesBecomesOneRawProperty)
+{
+    const std::string sevenBytes("\0\1\2\3\4\5\6", 7);
+    const struct {
+        std::string name;
+        std::string content; // the Content record's values as written in the file
+        std::string bytes;
+    } cases[] = {
+        {"one piece", "\"AAECAwQFBg==\"", sevenBytes},
+        {"pieces cut between groups", "\"AAEC\", \"AwQF\", \"Bg==\"", sevenBytes},
+        {"each piece padded", "\"AA==\",\"AQ==\",\"AgMEBQY=\"", sevenBytes},
+        {"a leading comma, one piece a line", ",\n\t\t\"AAECAwQF\",\n\t\t\"Bg==\"", sevenBytes},
+        {"empty", "\"\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "; FBX 7.4.0 project file\nObjects:  {\n\tVideo: 9, \"Video::Clip\", \"Clip\" {\n"
+                                 "\t\tContent: " + c.content + "\n\t}\n}\n";
+        Document ascii, binary;
+        std::string error;
+        ASSERT_TRUE(fbx::readAscii(asBytes(text), ascii, error)) << error;
+        ASSERT_TRUE(fbx::readBinary(fbx::writeBinary(ascii), binary, error)) << error;
+        const Node& content = *binary.node("Objects")->children[0].child("Content");
+        ASSERT_EQ(content.properties.size(), 1u);
+        EXPECT_EQ(content.properties[0].type(), fbx::PropertyType::Raw);
+        EXPECT_EQ(content.properties[0].text(), c.bytes);
+    }
+    // Text that is not base64 is kept as it is.
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(fbx::readAscii(asBytes("; FBX 7.4.0 project file\nContent: \"AAEC\", \"not base64\"\n"), doc, error)) << error;
+    ASSERT_EQ(doc.nodes[0].properties.size(), 2u);
+    EXPECT_EQ(doc.nodes[0].properties[1].text(), "not base64");
+}
+
 TEST(FbxAsciiReader, ReadsHandWrittenText)
 {
     const std::string text = "; FBX 7.4.0 project file\n"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "FbxAsciiFormat.h"
 #include "FbxBase64.h"
@@ -124,11 +125,6 @@ void typeProperty(Property& p, std::size_t index, const Node& node, std::string_
         p = typedArray(p, node.name);
         return;
     }
-    if (p.type() == PropertyType::String && contains(kRawRecords, node.name)) {
-        if (auto bytes = base64Decode(p.text()))
-            p = Property::raw(std::move(*bytes));
-        return;
-    }
     switch (place) {
     case Place::ObjectRecord:
         if (index == 1 && p.type() == PropertyType::String) {
@@ -160,8 +156,35 @@ void typeProperty(Property& p, std::size_t index, const Node& node, std::string_
         p = asInt32OrInt64(p);
 }
 
+// Raw bytes are base64 text in ASCII files, often split over several strings: they become one raw
+// property, as binary files hold them. Text that is not base64 stays as it is.
+void joinRawPieces(Node& node)
+{
+    if (node.properties.empty() ||
+        !std::all_of(node.properties.begin(), node.properties.end(),
+            [](const Property& p) { return p.type() == PropertyType::String; }))
+        return;
+    std::string text;
+    for (const Property& p : node.properties)
+        text += p.text();
+    std::optional<std::string> bytes = base64Decode(text);
+    if (!bytes) {
+        // Pieces padded one by one ("...=" in the middle of the joined text).
+        bytes.emplace();
+        for (const Property& p : node.properties) {
+            const auto piece = base64Decode(p.text());
+            if (!piece)
+                return;
+            *bytes += *piece;
+        }
+    }
+    node.properties.assign(1, Property::raw(std::move(*bytes)));
+}
+
 void typeNode(Node& node, std::string_view parent, Place place, bool topLevel)
 {
+    if (contains(kRawRecords, node.name))
+        joinRawPieces(node);
     for (std::size_t i = 0; i < node.properties.size(); ++i)
         typeProperty(node.properties[i], i, node, parent, place);
     // Binary writers close a record without properties with a NULL record even when it has no children.
