@@ -59,15 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fbx::Document doc;
     std::string error;
-    if (!fbx::readDocument({data, size}, doc, error)) {
+    // The budget the importer reads with: a memory bomb fails here instead of exhausting the fuzzer.
+    fbx::MemoryBudget budget(fbx::readBudget(size));
+    if (!fbx::readDocument({data, size}, doc, error, budget)) {
         if (error.empty())
             __builtin_trap(); // every failure must say why
         return 0;
     }
-    // What we write, we must read again.
+    // What we write, we must read again (within the same budget: the written file may be smaller).
     if (doc.format == fbx::FileFormat::Binary) {
         fbx::Document again;
-        if (!fbx::readBinary(fbx::writeBinary(doc), again, error))
+        fbx::MemoryBudget rereadBudget(budget.limit());
+        if (!fbx::readBinary(fbx::writeBinary(doc), again, error, rereadBudget))
             __builtin_trap();
     }
     static fbxsdk::FbxManager* manager = fbxsdk::FbxManager::Create();

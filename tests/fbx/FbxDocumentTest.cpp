@@ -465,6 +465,60 @@ TEST(FbxHostileInput, DamagedFilesNeverCrash)
     EXPECT_GT(read, 0); // some edits hit values, not structure
 }
 
+// --- memory budget ------------------------------------------------------------------------------------
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+TEST(FbxMemoryBudget, FilesAskingForMoreThanTheBudgetFailWithTheReason)
+{
+    // Many tiny properties: two bytes each in the file, a whole property record each in memory.
+    Document manyValues;
+    manyValues.nodes.push_back(Node("A", std::vector<Property>(200000, Property::boolean(1))));
+    std::string asciiArray = "; FBX 7.4.0 project file\nA: *200000 {\n a: 0";
+    for (int i = 1; i < 200000; ++i)
+        asciiArray += ",1";
+    asciiArray += "\n}\n";
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::uint64_t budget;
+        std::string reason;
+        bool fitsDefaultBudget;
+    } cases[] = {
+        {"compressed arrays of 16 MiB each", fixture::memoryBomb(16, 16 * kMiB), 40 * kMiB, "array of 16777216 bytes", false},
+        {"many small properties", fbx::writeBinary(manyValues), 1 * kMiB, "200000 properties of record 'A'", true},
+        {"long ASCII array", asBytes(asciiArray), 1 * kMiB, "an array", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fbx::MemoryBudget budget(c.budget);
+        Document doc;
+        std::string error;
+        EXPECT_FALSE(fbx::readDocument(c.bytes, doc, error, budget));
+        EXPECT_NE(error.find("the file needs more memory than its budget of " + std::to_string(c.budget / kMiB) + " MiB"),
+            std::string::npos) << "error: " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "error: " << error;
+        EXPECT_TRUE(budget.exceeded());
+        EXPECT_LE(budget.used(), c.budget);
+        EXPECT_TRUE(doc.nodes.empty());
+        // Ordinary files read within the default budget of their size.
+        if (c.fitsDefaultBudget) {
+            EXPECT_TRUE(fbx::readDocument(c.bytes, doc, error)) << error;
+        }
+    }
+}
+
+TEST(FbxMemoryBudget, IsSixtyFourTimesTheFileSizePlus256MiBWithinTheAvailableMemory)
+{
+    const std::uint64_t plenty = UINT64_MAX;
+    EXPECT_EQ(fbx::readBudget(0, plenty), 256 * kMiB);
+    EXPECT_EQ(fbx::readBudget(3 * kMiB, plenty), (64 * 3 + 256) * kMiB);
+    EXPECT_EQ(fbx::readBudget(3 * kMiB, 100 * kMiB), 100 * kMiB);
+    EXPECT_EQ(fbx::readBudget(UINT64_MAX / 2, plenty), plenty); // no overflow
+    EXPECT_GT(fbx::availableMemory(), 0u);
+    EXPECT_LE(fbx::readBudget(1, fbx::availableMemory()), fbx::availableMemory());
+}
+
 TEST(FbxZlib, InflatesExactlyAndRejectsOtherSizes)
 {
     Bytes data(1000);

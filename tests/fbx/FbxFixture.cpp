@@ -1,6 +1,14 @@
 #include "FbxFixture.h"
 
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FbxBinaryFormat.h"
 #include "FbxDocumentIO.h"
+#include "FbxZlib.h"
 
 namespace fixture {
 
@@ -307,6 +315,65 @@ Builder transformScene(std::uint32_t version, const MeshRecipe& mesh)
 std::vector<std::uint8_t> encodedTransformScene(const Encoding& encoding)
 {
     return encode(transformScene(encoding.version, mixedPolygons()).build(), encoding);
+}
+
+std::vector<std::uint8_t> memoryBomb(int arrays, std::uint32_t arrayBytes)
+{
+    const std::vector<std::uint8_t> packed = fbx::deflateBytes(std::vector<std::uint8_t>(arrayBytes, 0));
+    std::vector<std::uint8_t> out(fbx::kBinaryMagic, fbx::kBinaryMagic + fbx::kBinaryMagicSize);
+    const auto put32 = [&out](std::uint32_t v) {
+        const auto at = out.size();
+        out.resize(at + 4);
+        std::memcpy(out.data() + at, &v, 4);
+    };
+    put32(7400);
+    for (int i = 0; i < arrays; ++i) {
+        const auto start = out.size();
+        put32(0); // end offset, patched below
+        put32(1);
+        put32(static_cast<std::uint32_t>(1 + 12 + packed.size()));
+        out.push_back(1);
+        out.push_back('A');
+        out.push_back('d');
+        put32(arrayBytes / 8);
+        put32(1);
+        put32(static_cast<std::uint32_t>(packed.size()));
+        out.insert(out.end(), packed.begin(), packed.end());
+        const auto end = static_cast<std::uint32_t>(out.size());
+        std::memcpy(out.data() + start, &end, 4);
+    }
+    out.resize(out.size() + 13, 0); // the closing NULL record
+    return out;
+}
+
+std::int64_t peakMemoryGrowth(const std::function<void()>& work)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        close(fds[0]);
+        // A fresh process's peak starts at its resident size at the fork.
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        work();
+        getrusage(RUSAGE_SELF, &after);
+        const std::int64_t growth = (static_cast<std::int64_t>(after.ru_maxrss) - before.ru_maxrss) * 1024;
+        const bool sent = write(fds[1], &growth, sizeof(growth)) == static_cast<ssize_t>(sizeof(growth));
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::int64_t growth = -1;
+    if (read(fds[0], &growth, sizeof(growth)) != static_cast<ssize_t>(sizeof(growth)))
+        growth = -1;
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return growth;
 }
 
 } // namespace fixture

@@ -4,6 +4,7 @@
 // definitions, objects, connections), for the FBX tests.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,13 @@ std::vector<std::uint8_t> encodedTransformScene(const Encoding& encoding);
 
 // One quad with normals and one UV set.
 MeshRecipe quadPlane(const std::string& name);
+
+// A binary FBX of `arrays` records, each one zlib-compressed double array of `arrayBytes` zero bytes: a
+// file of about arrays * arrayBytes / 1000 bytes that inflates to arrays * arrayBytes.
+std::vector<std::uint8_t> memoryBomb(int arrays, std::uint32_t arrayBytes);
+
+// Runs `work` in a child process and returns how far its peak resident memory grew, in bytes; -1 when the
+// child did not end normally.
+std::int64_t peakMemoryGrowth(const std::function<void()>& work);
 
 } // namespace fixture

@@ -37,4 +37,13 @@ TEST(FbxFuzzEntry, SurvivesDamagedFilesOfEveryEncoding)
     }
 }
 
+TEST(FbxFuzzEntry, ReadsAMemoryBombWithinTheReadBudget)
+{
+    // 1.5 GiB of arrays in a file of about 1.6 MB: the budget of that size is about 360 MiB.
+    const auto bomb = fixture::memoryBomb(24, 64u << 20);
+    const std::int64_t growth = fixture::peakMemoryGrowth([&] { LLVMFuzzerTestOneInput(bomb.data(), bomb.size()); });
+    ASSERT_GE(growth, 0) << "the child did not end normally";
+    EXPECT_LT(growth, std::int64_t{1} << 30);
+}
+
 } // namespace

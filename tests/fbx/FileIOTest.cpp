@@ -320,6 +320,9 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
         {"deep nesting", write("deep.fbx", fbx::writeBinary(fixture::nestedRecords(100))), "nest deeper than 64"},
         {"random bytes", write("noise.fbx", Bytes(1000, 0x9c)), "not an FBX file"},
         {"inconsistent mesh", write("broken.fbx", fbx::writeBinary(b.build())), "polygon corner on point 5 but only 1 points"},
+        // 384 MiB of arrays in 400 KB, past the budget of a file that size.
+        {"memory bomb", write("bomb.fbx", fixture::memoryBomb(6, 64u << 20)),
+            "The file is too large to read: the file needs more memory than its budget of"},
         // This executable sets up no model-file worker; the Assimp road has its own tests (tests/modelfiles).
         {"another format", write("model.obj", Bytes{'v', ' ', '0'}), "The model-file worker is not set up."},
     };

@@ -144,7 +144,7 @@ Property wordProperty(std::string_view w)
 
 class AsciiParser {
 public:
-    explicit AsciiParser(std::string_view text) : tok_(text) {}
+    AsciiParser(std::string_view text, MemoryBudget& budget) : tok_(text), budget_(budget) {}
 
     bool parse(std::vector<Node>& nodes)
     {
@@ -164,6 +164,11 @@ private:
         return false;
     }
 
+    bool take(std::uint64_t n, const char* what)
+    {
+        return budget_.take(n) || fail(budget_.reason(what));
+    }
+
     bool parseList(std::vector<Node>& nodes, int depth, bool closed)
     {
         if (depth > kMaxNesting)
@@ -177,6 +182,8 @@ private:
                     return fail("unexpected '}'");
                 return advance();
             case Token::Kind::Key: {
+                if (!take(sizeof(Node) + cur_.text.size(), "a record"))
+                    return false;
                 Node node(std::string(cur_.text));
                 if (!advance() || !parseNode(node, depth))
                     return false;
@@ -198,11 +205,15 @@ private:
                     return false;
                 break;
             case Token::Kind::String:
+                if (!take(sizeof(Property) + cur_.text.size(), "a string"))
+                    return false;
                 node.properties.push_back(Property::string(unescape(cur_.text)));
                 if (!advance())
                     return false;
                 break;
             case Token::Kind::Word:
+                if (!take(sizeof(Property) + cur_.text.size(), "a value"))
+                    return false;
                 node.properties.push_back(wordProperty(cur_.text));
                 if (!advance())
                     return false;
@@ -242,6 +253,8 @@ private:
             if (!advance())
                 return false;
             while (cur_.kind == Token::Kind::Word || cur_.kind == Token::Kind::Comma) {
+                if (cur_.kind == Token::Kind::Word && !take(sizeof(double), "an array"))
+                    return false;
                 if (cur_.kind == Token::Kind::Word && !addArrayValue(cur_.text, ints, doubles, allInts))
                     return fail("array of record '" + node.name + "' holds '" + std::string(cur_.text) +
                         "', which is not a number");
@@ -280,6 +293,7 @@ private:
 
     Tokenizer tok_;
     Token cur_;
+    MemoryBudget& budget_;
     std::string error_;
 };
 
@@ -319,6 +333,12 @@ bool looksLikeAscii(std::span<const std::uint8_t> bytes)
 
 bool readAscii(std::span<const std::uint8_t> bytes, Document& doc, std::string& error)
 {
+    MemoryBudget budget(readBudget(bytes.size()));
+    return readAscii(bytes, doc, error, budget);
+}
+
+bool readAscii(std::span<const std::uint8_t> bytes, Document& doc, std::string& error, MemoryBudget& budget)
+{
     doc = Document{};
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -329,7 +349,7 @@ bool readAscii(std::span<const std::uint8_t> bytes, Document& doc, std::string& 
     }
     Document result;
     result.format = FileFormat::Ascii;
-    AsciiParser parser(text);
+    AsciiParser parser(text, budget);
     if (!parser.parse(result.nodes)) {
         error = parser.error();
         return false;

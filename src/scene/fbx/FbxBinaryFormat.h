@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FbxDocument.h"
+#include "FbxMemoryBudget.h"
 
 namespace fbx {
 
@@ -15,9 +16,11 @@ namespace fbx {
 bool hasBinaryMagic(std::span<const std::uint8_t> bytes);
 
 // Reads a binary FBX file. Every offset, count and length is checked against the bytes that remain, arrays
-// inflate to at most their declared size and records nest at most kMaxNesting deep; on failure `error`
-// says what is wrong and where, and `doc` is left empty.
+// inflate to at most their declared size, records nest at most kMaxNesting deep and everything read is
+// taken from the memory budget (by default readBudget of the file's size) before it is allocated; on
+// failure `error` says what is wrong and where, and `doc` is left empty.
 bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string& error);
+bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string& error, MemoryBudget& budget);
 
 // Writes the document as binary FBX of its version. Untouched arrays keep their stored bytes; new arrays
 // of at least kCompressThreshold bytes are zlib-compressed.

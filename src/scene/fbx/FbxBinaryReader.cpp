@@ -45,7 +45,10 @@ private:
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const std::uint8_t> bytes, bool wide) : bytes_(bytes), wide_(wide) {}
+    BinaryReader(std::span<const std::uint8_t> bytes, bool wide, MemoryBudget& budget)
+        : bytes_(bytes), wide_(wide), budget_(budget)
+    {
+    }
 
     // Reads one record ending at most at `limit`. `isNull` is set for the NULL record that closes a list.
     bool readRecord(Cursor& cur, std::uint64_t limit, int depth, Node& node, bool& isNull)
@@ -67,6 +70,8 @@ public:
         std::span<const std::uint8_t> name;
         if (!cur.take(nameLen, endOffset, name))
             return fail("record name runs past the record's end" + at(start));
+        if (!budget_.take(sizeof(Node) + name.size()))
+            return fail(budget_.reason("record" + at(start)));
         node.name.assign(reinterpret_cast<const char*>(name.data()), name.size());
         if (propListLen > cur.remaining(endOffset))
             return fail("property list of record '" + node.name + "'" + at(start) + " runs past the record's end");
@@ -75,6 +80,8 @@ public:
             return fail("record '" + node.name + "'" + at(start) + " claims " + std::to_string(numProps) +
                 " properties in " + std::to_string(propListLen) + " bytes");
         const std::uint64_t propEnd = cur.pos() + propListLen;
+        if (!budget_.take(numProps * sizeof(Property)))
+            return fail(budget_.reason(std::to_string(numProps) + " properties of record '" + node.name + "'" + at(start)));
         node.properties.reserve(static_cast<std::size_t>(numProps));
         for (std::uint64_t i = 0; i < numProps; ++i) {
             Property p;
@@ -158,6 +165,8 @@ private:
             std::span<const std::uint8_t> data;
             if (!cur.read(len, end) || !cur.take(len, end, data))
                 return fail("string or raw property runs past its record" + at(start));
+            if (!budget_.take(len))
+                return fail(budget_.reason("string of " + std::to_string(len) + " bytes" + at(start)));
             std::string s(reinterpret_cast<const char*>(data.data()), data.size());
             out = code == 'S' ? Property::string(std::move(s)) : Property::raw(std::move(s));
             return true;
@@ -192,25 +201,25 @@ private:
         std::span<const std::uint8_t> stored;
         if (!cur.take(storedLen, end, stored))
             return fail("array of " + std::to_string(storedLen) + " stored bytes runs past its record" + at(start));
-        // A plain array is its stored bytes; a compressed one inflates into `inflated`.
-        std::span<const std::uint8_t> plain = stored;
-        std::vector<std::uint8_t> inflated;
         if (encoding == 0) {
             if (storedLen != size)
                 return fail("array of " + std::to_string(count) + " elements stores " + std::to_string(storedLen) +
                     " bytes instead of " + std::to_string(size) + at(start));
+            if (!budget_.take(size))
+                return fail(budget_.reason("array of " + std::to_string(size) + " bytes" + at(start)));
         } else if (encoding == 1) {
             if (size > maxInflatedSize(storedLen))
                 return fail("array claims " + std::to_string(count) + " elements, more than its " +
                     std::to_string(storedLen) + " compressed bytes can hold" + at(start));
-            std::string why;
-            if (!inflateExactly(stored, static_cast<std::size_t>(size), inflated, why))
-                return fail(why + at(start));
-            plain = inflated;
+            // The stored bytes are kept too, to be written back unchanged.
+            if (!budget_.take(size + storedLen))
+                return fail(budget_.reason("array of " + std::to_string(size) + " bytes" + at(start)));
         } else {
             return fail("unknown array encoding " + std::to_string(encoding) + at(start));
         }
-        out = makeArray(type, plain, count);
+        std::string why;
+        if (!makeArray(type, stored, encoding == 1, count, out, why))
+            return fail(why + at(start));
         // Plain arrays write back identically anyway; compressed ones keep their bytes.
         if (encoding == 1)
             out.setEncoding({1, std::make_shared<const std::vector<std::uint8_t>>(stored.begin(), stored.end())});
@@ -219,23 +228,45 @@ private:
         return true;
     }
 
-    template <class T> static std::vector<T> copyOut(std::span<const std::uint8_t> plain, std::size_t count)
+    // The values straight into their typed vector: no second copy of a large array.
+    template <class T>
+    static bool decode(std::span<const std::uint8_t> stored, bool compressed, std::size_t count, std::vector<T>& v,
+        std::string& why)
     {
-        std::vector<T> v(count);
-        if (count > 0)
-            std::memcpy(v.data(), plain.data(), count * sizeof(T));
-        return v;
+        v.resize(count);
+        const std::span<std::uint8_t> dest(reinterpret_cast<std::uint8_t*>(v.data()), count * sizeof(T));
+        if (compressed)
+            return inflateExactly(stored, dest, why);
+        if (!dest.empty())
+            std::memcpy(dest.data(), stored.data(), dest.size());
+        return true;
     }
 
-    static Property makeArray(PropertyType type, std::span<const std::uint8_t> plain, std::size_t count)
+    template <class T, class Make>
+    static bool decodeInto(std::span<const std::uint8_t> stored, bool compressed, std::size_t count, Make make,
+        Property& out, std::string& why)
+    {
+        std::vector<T> v;
+        if (!decode(stored, compressed, count, v, why))
+            return false;
+        out = make(std::move(v));
+        return true;
+    }
+
+    static bool makeArray(PropertyType type, std::span<const std::uint8_t> stored, bool compressed, std::size_t count,
+        Property& out, std::string& why)
     {
         switch (type) {
-        case PropertyType::FloatArray: return Property::floatArray(copyOut<float>(plain, count));
-        case PropertyType::DoubleArray: return Property::doubleArray(copyOut<double>(plain, count));
-        case PropertyType::Int64Array: return Property::int64Array(copyOut<std::int64_t>(plain, count));
-        case PropertyType::Int32Array: return Property::int32Array(copyOut<std::int32_t>(plain, count));
-        case PropertyType::ByteArray: return Property::byteArray({plain.begin(), plain.end()});
-        default: return Property::boolArray({plain.begin(), plain.end()});
+        case PropertyType::FloatArray: return decodeInto<float>(stored, compressed, count, Property::floatArray, out, why);
+        case PropertyType::DoubleArray:
+            return decodeInto<double>(stored, compressed, count, Property::doubleArray, out, why);
+        case PropertyType::Int64Array:
+            return decodeInto<std::int64_t>(stored, compressed, count, Property::int64Array, out, why);
+        case PropertyType::Int32Array:
+            return decodeInto<std::int32_t>(stored, compressed, count, Property::int32Array, out, why);
+        case PropertyType::ByteArray:
+            return decodeInto<std::uint8_t>(stored, compressed, count, Property::byteArray, out, why);
+        default: return decodeInto<std::uint8_t>(stored, compressed, count, Property::boolArray, out, why);
         }
     }
 
@@ -247,6 +278,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     bool wide_;
+    MemoryBudget& budget_;
     std::string error_;
 };
 
@@ -258,6 +290,12 @@ bool hasBinaryMagic(std::span<const std::uint8_t> bytes)
 }
 
 bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string& error)
+{
+    MemoryBudget budget(readBudget(bytes.size()));
+    return readBinary(bytes, doc, error, budget);
+}
+
+bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string& error, MemoryBudget& budget)
 {
     doc = Document{};
     if (!hasBinaryMagic(bytes)) {
@@ -277,7 +315,7 @@ bool readBinary(std::span<const std::uint8_t> bytes, Document& doc, std::string&
     Document result;
     result.format = FileFormat::Binary;
     result.version = version;
-    BinaryReader reader(bytes, version >= 7500);
+    BinaryReader reader(bytes, version >= 7500, budget);
     Cursor cur(bytes, kBinaryHeaderSize);
     if (!reader.readTopLevel(cur, result.nodes)) {
         error = reader.error();

@@ -13,10 +13,16 @@ namespace fbx {
 
 bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::string& error)
 {
+    MemoryBudget budget(readBudget(bytes.size()));
+    return readDocument(bytes, doc, error, budget);
+}
+
+bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::string& error, MemoryBudget& budget)
+{
     if (hasBinaryMagic(bytes))
-        return readBinary(bytes, doc, error);
+        return readBinary(bytes, doc, error, budget);
     if (looksLikeAscii(bytes))
-        return readAscii(bytes, doc, error);
+        return readAscii(bytes, doc, error, budget);
     doc = Document{};
     error = bytes.empty() ? "the file is empty" : "not an FBX file";
     return false;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "FbxDocument.h"
+#include "FbxMemoryBudget.h"
 
 namespace fbx {
 
-// Reads binary or ASCII FBX, whichever the bytes are. On failure `error` gives the reason.
+// Reads binary or ASCII FBX, whichever the bytes are, within the memory budget (by default readBudget of
+// the file's size). On failure `error` gives the reason, and the budget says whether it ran out.
 bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::string& error);
+bool readDocument(std::span<const std::uint8_t> bytes, Document& doc, std::string& error, MemoryBudget& budget);
 
 // Writes the document in the given form. False with a reason when ASCII FBX cannot carry it (binary
 // always succeeds).

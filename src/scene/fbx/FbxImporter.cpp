@@ -39,8 +39,12 @@ FbxImporter* FbxImporter::Create(FbxManager* manager, const char* name)
 bool FbxImporter::parse(const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
-    if (!fbx::readDocument(bytes, doc_, error)) {
-        status_.SetCode(FbxStatus::eInvalidFile, "The file is not a valid FBX file: " + error);
+    fbx::MemoryBudget budget(fbx::readBudget(bytes.size()));
+    if (!fbx::readDocument(bytes, doc_, error, budget)) {
+        if (budget.exceeded())
+            status_.SetCode(FbxStatus::eInsufficientMemory, "The file is too large to read: " + error);
+        else
+            status_.SetCode(FbxStatus::eInvalidFile, "The file is not a valid FBX file: " + error);
         return false;
     }
     fileFormat_ = FbxIOPluginRegistry::kFbxReader;

@@ -14,11 +14,21 @@ std::uint64_t maxInflatedSize(std::uint64_t compressedSize)
 bool inflateExactly(std::span<const std::uint8_t> compressed, std::size_t expectedSize,
     std::vector<std::uint8_t>& out, std::string& error)
 {
-    if (compressed.size() > UINT_MAX || expectedSize > UINT_MAX) {
+    if (expectedSize > UINT_MAX) {
         error = "compressed array is too large";
         return false;
     }
     out.assign(expectedSize, 0);
+    return inflateExactly(compressed, std::span<std::uint8_t>(out), error);
+}
+
+bool inflateExactly(std::span<const std::uint8_t> compressed, std::span<std::uint8_t> out, std::string& error)
+{
+    const std::size_t expectedSize = out.size();
+    if (compressed.size() > UINT_MAX || expectedSize > UINT_MAX) {
+        error = "compressed array is too large";
+        return false;
+    }
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         error = "cannot start zlib";

@@ -13,6 +13,8 @@ namespace fbx {
 // damaged, ends early or holds more than that, so a hostile size can never grow the output.
 bool inflateExactly(std::span<const std::uint8_t> compressed, std::size_t expectedSize,
     std::vector<std::uint8_t>& out, std::string& error);
+// The same into a buffer of exactly the expected size.
+bool inflateExactly(std::span<const std::uint8_t> compressed, std::span<std::uint8_t> out, std::string& error);
 
 // Deflates bytes into a zlib stream (default level).
 std::vector<std::uint8_t> deflateBytes(std::span<const std::uint8_t> bytes);
