@@ -215,6 +215,22 @@ TEST(FbxAsciiRoundTrip, NameAndClassStringsConvertWhereverTheyOccur)
     EXPECT_EQ(fbx::writeBinary(fromAscii), binary);
 }
 
+TEST(FbxAsciiRoundTrip, ArraysAmongOtherValuesKeepEverythingAroundThem)
+{
+    Document doc;
+    Node odd("Odd", {Property::int32(1), Property::doubleArray({1.5, -2.25}), Property::string("after"), Property::int32(7)});
+    odd.addChild(Node("Inner", {Property::int32(3)}));
+    doc.nodes.push_back(std::move(odd));
+    doc.nodes.push_back(Node("Two", {Property::doubleArray({0.5}), Property::doubleArray({0.25, 0.75})}));
+    Node withChildren("ArrayAndChildren", {Property::doubleArray({4.5})});
+    withChildren.addChild(Node("Inner", {Property::string("kept")}));
+    doc.nodes.push_back(std::move(withChildren));
+    Document read;
+    std::string error;
+    ASSERT_TRUE(fbx::readAscii(asBytes(asciiText(doc)), read, error)) << error;
+    EXPECT_TRUE(read.sameTree(doc));
+}
+
 TEST(FbxAsciiWriter, RefusesWhatTextCannotCarry)
 {
     const struct {

@@ -219,7 +219,9 @@ private:
                     return false;
                 break;
             case Token::Kind::Star:
-                return parseArray(node);
+                if (!parseArray(node))
+                    return false;
+                break;
             case Token::Kind::Open:
                 if (!advance())
                     return false;

@@ -96,8 +96,8 @@ public:
             out_ += first ? " " : ", ";
             first = false;
             if (p.isArray()) {
-                array(p, depth);
-                return true; // an array record holds nothing else
+                array(p, depth); // usually the record's only value, but whatever follows is kept
+                continue;
             }
             if (!scalar(p))
                 return fail("property " + std::to_string(i) + " of record '" + n.name + "' holds the byte " +
@@ -189,7 +189,7 @@ private:
             p.value());
         out_ += '\n';
         indent(depth);
-        out_ += "}\n";
+        out_ += '}';
     }
 
     std::string out_;
