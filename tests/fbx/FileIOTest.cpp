@@ -303,6 +303,9 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
     Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     Bytes badOffset = good;
     badOffset[27] = 0xff, badOffset[28] = 0xff, badOffset[29] = 0xff, badOffset[30] = 0x7f;
+    // A sparse file larger than the free memory: nothing of it may be read.
+    const std::string huge = write("huge.fbx", good);
+    std::filesystem::resize_file(huge, fbx::availableMemory() + (std::uint64_t{1} << 30));
     fixture::MeshRecipe broken;
     broken.name = "Broken";
     broken.points = {0, 0, 0};
@@ -320,6 +323,7 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
         {"deep nesting", write("deep.fbx", fbx::writeBinary(fixture::nestedRecords(100))), "nest deeper than 64"},
         {"random bytes", write("noise.fbx", Bytes(1000, 0x9c)), "not an FBX file"},
         {"inconsistent mesh", write("broken.fbx", fbx::writeBinary(b.build())), "polygon corner on point 5 but only 1 points"},
+        {"larger than the memory", huge, "is larger than the memory available"},
         // 384 MiB of arrays in 400 KB, past the budget of a file that size.
         {"memory bomb", write("bomb.fbx", fixture::memoryBomb(6, 64u << 20)),
             "The file is too large to read: the file needs more memory than its budget of"},

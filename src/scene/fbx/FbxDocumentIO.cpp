@@ -70,6 +70,13 @@ bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
         error = "cannot read " + path;
         return false;
     }
+    // Reading a file larger than the free memory would only end in swapping or the OOM killer.
+    const std::uint64_t available = availableMemory();
+    if (static_cast<std::uint64_t>(size) > available) {
+        error = "the file (" + std::to_string(size >> 20) + " MiB) is larger than the memory available (" +
+            std::to_string(available >> 20) + " MiB): " + path;
+        return false;
+    }
     bytes.resize(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         error = "cannot read " + path;
