@@ -431,6 +431,8 @@ std::vector<HostileCase> hostileCases()
     cases.push_back({"ASCII stray brace", asBytes("; FBX 7.4.0 project file\n}\n"), "unexpected '}'"});
     cases.push_back({"ASCII without version", asBytes("A: 1\n"), "no FBX version"});
     cases.push_back({"ASCII NUL byte", Bytes{'A', ':', ' ', 0, '\n'}, "NUL byte"});
+    cases.push_back({"ASCII record name of 256 bytes", asBytes("; FBX 7.4.0 project file\n" + std::string(256, 'N') + ": 1\n"),
+        "record name longer than 255 bytes at line 2"});
     return cases;
 }
 

@@ -182,6 +182,9 @@ private:
                     return fail("unexpected '}'");
                 return advance();
             case Token::Kind::Key: {
+                // Binary files give a record name one length byte: a longer one could not be exported.
+                if (cur_.text.size() > kMaxRecordName)
+                    return fail("record name longer than " + std::to_string(kMaxRecordName) + " bytes");
                 if (!take(sizeof(Node) + cur_.text.size(), "a record"))
                     return false;
                 Node node(std::string(cur_.text));

@@ -32,6 +32,7 @@ inline constexpr std::size_t kBinaryMagicSize = 23;
 inline constexpr std::size_t kBinaryHeaderSize = 27;
 
 inline constexpr int kMaxNesting = 64;
+inline constexpr std::size_t kMaxRecordName = 255;
 inline constexpr std::size_t kCompressThreshold = 128;
 inline constexpr std::uint32_t kMinVersion = 7000;
 inline constexpr std::uint32_t kMaxVersion = 7999;

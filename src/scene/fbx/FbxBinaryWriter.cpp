@@ -62,7 +62,7 @@ public:
         putOffset(node.properties.size());
         const std::size_t propLenAt = out_.size();
         putOffset(0);
-        const std::size_t nameLen = std::min<std::size_t>(node.name.size(), 255);
+        const std::size_t nameLen = std::min(node.name.size(), kMaxRecordName);
         put<std::uint8_t>(static_cast<std::uint8_t>(nameLen));
         putBytes(node.name.data(), nameLen);
         const std::size_t propStart = out_.size();
