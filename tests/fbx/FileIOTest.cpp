@@ -306,6 +306,15 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
     // A sparse file larger than the free memory: nothing of it may be read.
     const std::string huge = write("huge.fbx", good);
     std::filesystem::resize_file(huge, fbx::availableMemory() + (std::uint64_t{1} << 30));
+    // Six million corners in a file of some 30 KB: its document fits the budget, its import would not.
+    fbx::Document cornerBomb = fixture::transformScene(7400, fixture::quadPlane("Plane")).build();
+    for (fbx::Node& record : cornerBomb.node("Objects")->children)
+        if (record.name == "Geometry") {
+            std::vector<std::int32_t> corners(6'000'000);
+            for (std::size_t i = 0; i < corners.size(); ++i)
+                corners[i] = i % 3 == 2 ? -3 : static_cast<std::int32_t>(i % 3);
+            record.child("PolygonVertexIndex")->properties.assign(1, fbx::Property::int32Array(std::move(corners)));
+        }
     fixture::MeshRecipe broken;
     broken.name = "Broken";
     broken.points = {0, 0, 0};
@@ -324,6 +333,7 @@ TEST_F(FileIOTest, FailedLoadsReportWhyAndKeepNothing)
         {"random bytes", write("noise.fbx", Bytes(1000, 0x9c)), "not an FBX file"},
         {"inconsistent mesh", write("broken.fbx", fbx::writeBinary(b.build())), "polygon corner on point 5 but only 1 points"},
         {"larger than the memory", huge, "is larger than the memory available"},
+        {"polygon corner bomb", write("corners.fbx", fbx::writeBinary(cornerBomb)), "(importing its 6000000 polygon corners"},
         // 384 MiB of arrays in 400 KB, past the budget of a file that size.
         {"memory bomb", write("bomb.fbx", fixture::memoryBomb(6, 64u << 20)),
             "The file is too large to read: the file needs more memory than its budget of"},

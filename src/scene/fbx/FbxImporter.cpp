@@ -36,6 +36,42 @@ FbxImporter* FbxImporter::Create(FbxManager* manager, const char* name)
     return manager->adopt(std::unique_ptr<FbxImporter>(new FbxImporter(manager, name ? name : "")));
 }
 
+namespace {
+
+// What one polygon corner takes once imported, beyond the file's own arrays: the mesh's corner list and
+// the per-corner position, normal, index and triangle arrays of the imported object (about 48 bytes),
+// and per UV set the element's values and index and the object's UV channel arrays (about 48 more).
+constexpr std::uint64_t kBytesPerCorner = 48;
+constexpr std::uint64_t kBytesPerCornerAndUVSet = 48;
+
+// Memory that importing the document's meshes will take; a file whose polygon corner lists inflate a
+// thousandfold asks for far more here than its document took.
+std::uint64_t importCost(const fbx::Document& doc, std::uint64_t& corners)
+{
+    corners = 0;
+    std::uint64_t cost = 0;
+    const fbx::Node* objects = doc.node("Objects");
+    if (!objects)
+        return 0;
+    for (const fbx::Node& r : objects->children) {
+        if (r.name != "Geometry")
+            continue;
+        const fbx::Node* pvi = r.child("PolygonVertexIndex");
+        const std::uint64_t n = pvi && pvi->property(0) ? pvi->property(0)->arraySize() : 0;
+        const std::uint64_t uvSets = r.childrenNamed("LayerElementUV").size();
+        std::uint64_t perCorner = 0, meshCost = 0;
+        // Saturates: a hostile count must not wrap around to a small cost.
+        if (__builtin_mul_overflow(kBytesPerCornerAndUVSet, uvSets, &perCorner) ||
+            __builtin_add_overflow(perCorner, kBytesPerCorner, &perCorner) ||
+            __builtin_mul_overflow(n, perCorner, &meshCost) || __builtin_add_overflow(cost, meshCost, &cost))
+            return UINT64_MAX;
+        corners += n;
+    }
+    return cost;
+}
+
+} // namespace
+
 bool FbxImporter::parse(const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
@@ -45,6 +81,13 @@ bool FbxImporter::parse(const std::vector<std::uint8_t>& bytes)
             status_.SetCode(FbxStatus::eInsufficientMemory, "The file is too large to read: " + error);
         else
             status_.SetCode(FbxStatus::eInvalidFile, "The file is not a valid FBX file: " + error);
+        return false;
+    }
+    std::uint64_t corners = 0;
+    if (!budget.take(importCost(doc_, corners))) {
+        status_.SetCode(FbxStatus::eInsufficientMemory,
+            "The file is too large to read: " + budget.reason("importing its " + std::to_string(corners) + " polygon corners"));
+        doc_ = fbx::Document{};
         return false;
     }
     fileFormat_ = FbxIOPluginRegistry::kFbxReader;
