@@ -38,11 +38,12 @@ FbxImporter* FbxImporter::Create(FbxManager* manager, const char* name)
 
 namespace {
 
-// What one polygon corner takes once imported, beyond the file's own arrays: the mesh's corner list and
-// the per-corner position, normal, index and triangle arrays of the imported object (about 48 bytes),
-// and per UV set the element's values and index and the object's UV channel arrays (about 48 more).
-constexpr std::uint64_t kBytesPerCorner = 48;
-constexpr std::uint64_t kBytesPerCornerAndUVSet = 48;
+// What one polygon corner takes at the peak of an import, beyond the file's own arrays (measured on
+// large meshes): the mesh's corner list and the per-corner positions, normals, indices and triangles of
+// the imported object with their temporaries (about 130 bytes), and per UV set the element's values
+// and index and the object's UV channel arrays (about 50 more).
+constexpr std::uint64_t kBytesPerCorner = 128;
+constexpr std::uint64_t kBytesPerCornerAndUVSet = 64;
 
 // Memory that importing the document's meshes will take; a file whose polygon corner lists inflate a
 // thousandfold asks for far more here than its document took.
