@@ -272,6 +272,56 @@ TEST_F(FbxSceneTest, UnchangedScenesWriteBackByteForByte)
     }
 }
 
+// The transform scene with the header's scene info, a texture and its embedded image, whose names are in
+// the binary "Name\0\1Class" form.
+fbx::Document sceneWithTextures()
+{
+    using fbx::Node;
+    using fbx::Property;
+    const auto named = [](const std::string& name, const std::string& cls) {
+        return Property::string(name + std::string(fbx::kNameClassSeparator) + cls);
+    };
+    fbx::Document doc = fixture::transformScene(7500, fixture::mixedPolygons()).build();
+    Node info("SceneInfo", {named("GlobalInfo", "SceneInfo"), Property::string("UserData")});
+    info.addChild(Node("Type", {Property::string("UserData")}));
+    doc.node("FBXHeaderExtension")->addChild(std::move(info));
+    Node texture("Texture", {Property::int64(9001), named("Bricks", "Texture"), Property::string("")});
+    texture.addChild(Node("TextureName", {named("Bricks", "Texture")}));
+    texture.addChild(Node("Media", {named("BricksImage", "Video")}));
+    texture.addChild(Node("FileName", {Property::string("D:\\maps\\bricks.png")}));
+    Node video("Video", {Property::int64(9002), named("BricksImage", "Video"), Property::string("Clip")});
+    video.addChild(Node("Content", {Property::raw(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))}));
+    video.addChild(Node("ImageData", {Property::byteArray({0, 1, 127, 128, 255})}));
+    doc.node("Objects")->addChild(std::move(texture));
+    doc.node("Objects")->addChild(std::move(video));
+    return doc;
+}
+
+TEST_F(FbxSceneTest, BinarySceneExportsAsAsciiAndBackUnchanged)
+{
+    const Bytes binary = fbx::writeBinary(sceneWithTextures());
+    FbxScene* fromBinary = load(binary);
+    ASSERT_NE(fromBinary, nullptr) << error;
+    const Bytes ascii = save(fromBinary, FbxIOPluginRegistry::kFbxAsciiWriter);
+    ASSERT_FALSE(ascii.empty()) << error;
+    EXPECT_EQ(std::find(ascii.begin(), ascii.end(), 0), ascii.end());
+    FbxScene* fromAscii = load(ascii);
+    ASSERT_NE(fromAscii, nullptr) << error;
+    EXPECT_EQ(save(fromAscii, FbxIOPluginRegistry::kFbxBinaryWriter), binary);
+}
+
+TEST_F(FbxSceneTest, AsciiExportOfANonTextStringFailsWithTheReason)
+{
+    fbx::Document doc = sceneWithTextures();
+    doc.node("Objects")->children.back().addChild(fbx::Node("RelativeFilename", {fbx::Property::string(std::string("a\0b", 3))}));
+    FbxScene* scene = load(fbx::writeBinary(doc));
+    ASSERT_NE(scene, nullptr) << error;
+    EXPECT_TRUE(save(scene, FbxIOPluginRegistry::kFbxAsciiWriter).empty());
+    EXPECT_NE(error.find("The scene cannot be written as ASCII FBX: property 0 of record 'RelativeFilename' holds the byte 0x00"),
+        std::string::npos) << error;
+    EXPECT_FALSE(save(scene, FbxIOPluginRegistry::kFbxBinaryWriter).empty()) << error; // binary carries any bytes
+}
+
 TEST_F(FbxSceneTest, WritingTheSameUVsAgainKeepsTheFileBytes)
 {
     const Bytes bytes = fixture::encodedTransformScene(kEncodings[0]);
