@@ -276,6 +276,7 @@ TEST(FbxAsciiReader, EmbeddedContentInSeveralPiecesBecomesOneRawProperty)
     } cases[] = {
         {"one piece", "\"AAECAwQFBg==\"", sevenBytes},
         {"pieces cut between groups", "\"AAEC\", \"AwQF\", \"Bg==\"", sevenBytes},
+        {"pieces cut inside a group", "\"AAECAw\", \"QFBg==\"", sevenBytes},
         {"each piece padded", "\"AA==\",\"AQ==\",\"AgMEBQY=\"", sevenBytes},
         {"a leading comma, one piece a line", ",\n\t\t\"AAECAwQF\",\n\t\t\"Bg==\"", sevenBytes},
         {"empty", "\"\"", ""},
