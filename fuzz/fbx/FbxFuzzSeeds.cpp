@@ -22,6 +22,13 @@ int main(int argc, char** argv)
         const auto parent = b.addModel("Parent", 0, 0, {fixture::vectorProperty("PreRotation", 0, 0, 45),
                                                             fixture::intProperty("RotationActive", 1, "bool")});
         b.addModel("Plane", parent, geo, {fixture::vectorProperty("GeometricTranslation", 1, 0, 0)});
+        // An embedded image: name-and-class strings, raw content and a byte array.
+        const std::string sep(fbx::kNameClassSeparator);
+        fbx::Node video("Video", {fbx::Property::int64(77), fbx::Property::string("Image" + sep + "Video"),
+                                     fbx::Property::string("Clip")});
+        video.addChild(fbx::Node("Content", {fbx::Property::raw(std::string("\x89PNG\0\1", 6))}));
+        video.addChild(fbx::Node("ImageData", {fbx::Property::byteArray(std::vector<std::uint8_t>(200, 7))}));
+        b.addRawObject(std::move(video));
         for (int encoding : {0, 1, 2}) {
             fbx::Document doc = b.build();
             fixture::setArrayEncoding(doc, encoding == 2 ? -1 : encoding);
