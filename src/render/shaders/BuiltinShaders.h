@@ -1,0 +1,10 @@
+#pragma once
+
+// The viewport's GPU programs: one .glsl file per program in the resources under
+// ":/Tarvolo/assets/shaders/" (include files in sub-folders), cached under the file name without
+// extension. Run on the thread that owns the OpenGL context, after the entry points are loaded.
+// The program that draws must link the viewportassets resources.
+
+// Compiles every built-in program. A program that fails is logged and left out; a source or include
+// that cannot be opened is a damaged build and ends the process.
+void compileEmbeddedShaders();
