@@ -3,6 +3,7 @@
 
 #include <glm/common.hpp>
 
+#include <quilm3d/RenderTexture.h>
 #include <quilm3d/ShaderCache.h>
 #include <Blit.h>
 
@@ -70,30 +71,22 @@ TEST_F(Blit, CoversItsTargetAfterAForeignViewport)
             ASSERT_EQ(afterIcon.pixel(x, y), plain.pixel(x, y)) << "at " << x << "," << y;
 }
 
-TEST_F(Blit, PlacesTheQuadInPixelsFromTheTopLeft)
+TEST_F(Blit, SimpleBlitPlacesTheTextureInPixelsFromTheTopLeft)
 {
     // A 2 x 2 texture: bottom row (v = 0) red, green; top row (v = 1) blue, white.
+    using namespace quilm3d;
     auto& f = gl();
     TestTarget target(160, 100);
-    const unsigned char texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    GLuint texture = 0;
-    f.glGenTextures(1, &texture);
-    f.glBindTexture(GL_TEXTURE_2D, texture);
-    f.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
     target.clear({0, 0, 0, 1});
-    const quilm3d::Shader* shader = quilm3d::getShader("blit");
-    ASSERT_NE(shader, nullptr);
-    shader->use();
-    shader->setUniform("tex0", 0);
-    f.glActiveTexture(GL_TEXTURE0);
-    f.glBindTexture(GL_TEXTURE_2D, texture);
+    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    RenderTexture texture(texels, {2, 2}, RenderTextureTarget::Texture2D, InternalFormat::RGBA8, DataType::UnsignedByte, false);
+    texture.bind();
+    texture.updateTexturaData(texels);
+    texture.setTextureFilter(TextureFilter::Nearest, TextureFilter::Nearest);
+    target.bind();
+    f.glViewport(0, 0, 144, 144); // left behind by an icon
     // Pixel rectangle x 40..80, y 10..50 from the top: GL rows 50..90.
-    renderer::blit(*shader, {160.0f, 100.0f}, {40.0f, 10.0f}, {40.0f, 40.0f});
-    f.glDeleteTextures(1, &texture);
+    renderer::simpleBlit({160.0f, 100.0f}, texture, {40.0f, 10.0f}, {40.0f, 40.0f});
 
     EXPECT_PIXEL_NEAR("top left of the quad shows the texture's top left", target.pixel(45, 85), glm::u8vec4(0, 0, 255, 255), 0);
     EXPECT_PIXEL_NEAR("top right", target.pixel(75, 85), glm::u8vec4(255, 255, 255, 255), 0);

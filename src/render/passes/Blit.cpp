@@ -3,8 +3,12 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include <cstdlib>
+
 #include <quilm3d/GLFunctions.h>
+#include <quilm3d/RenderTexture.h>
 #include <quilm3d/Shader.h>
+#include <quilm3d/ShaderCache.h>
 
 namespace renderer {
 
@@ -59,6 +63,17 @@ void blit(const quilm3d::Shader& shader, glm::vec2 resolution, glm::vec2 positio
     f.glBindVertexArray(0);
     f.glDepthMask(GL_TRUE);
     f.glEnable(GL_DEPTH_TEST);
+}
+
+void simpleBlit(glm::vec2 resolution, const quilm3d::RenderTexture& texture, glm::vec2 position, glm::vec2 size)
+{
+    static const quilm3d::Shader* const shader = quilm3d::getShader("blit");
+    if (!shader)
+        std::exit(1);
+    shader->use();
+    quilm3d::gl().glActiveTexture(GL_TEXTURE0);
+    texture.bind();
+    blit(*shader, resolution, position, size);
 }
 
 } // namespace renderer

@@ -6,8 +6,9 @@
 #include <glm/vec2.hpp>
 
 namespace quilm3d {
+class RenderTexture;
 class Shader;
-}
+} // namespace quilm3d
 
 // Whole-image passes: a unit quad that draws full-screen or rectangular passes in pixel units.
 namespace renderer {
@@ -21,5 +22,9 @@ void initBlitter();
 // resolution (origin top-left, y down; texture upright), with a shader the caller made current and
 // whose other uniforms it has set. Sets the viewport to the whole target, whatever was set before.
 void blit(const quilm3d::Shader& shader, glm::vec2 resolution, glm::vec2 position, glm::vec2 size);
+
+// Draws the texture the same way with the built-in "blit" program (texture unit 0). Without that
+// program the build is broken: the process ends with status 1.
+void simpleBlit(glm::vec2 resolution, const quilm3d::RenderTexture& texture, glm::vec2 position, glm::vec2 size);
 
 } // namespace renderer
