@@ -18,8 +18,8 @@ struct Light {
 // Key light high on the left, cool fill low on the right, warm back light: no two quarter turns
 // of the matcap look alike.
 const Light lights[] = {
-    {glm::normalize(glm::vec3(-0.55f, 0.65f, 0.55f)), glm::vec3(1.05f, 1.0f, 0.94f)},
-    {glm::normalize(glm::vec3(0.75f, -0.25f, 0.6f)), glm::vec3(0.22f, 0.25f, 0.32f)},
+    {glm::normalize(glm::vec3(-0.55f, 0.65f, 0.55f)), glm::vec3(1.25f, 1.2f, 1.12f)},
+    {glm::normalize(glm::vec3(0.75f, -0.25f, 0.6f)), glm::vec3(0.12f, 0.14f, 0.2f)},
     {glm::normalize(glm::vec3(0.35f, 0.55f, -0.75f)), glm::vec3(0.55f, 0.5f, 0.45f)},
 };
 
@@ -52,14 +52,14 @@ glm::vec3 shadeLit(const MatcapMaterial& m, const glm::vec3& n)
     glm::vec3 diffuse(0.0f);
     glm::vec3 highlight(0.0f);
     for (const Light& light : lights) {
-        const float wrap = 0.2f + 0.3f * m.roughness; // rough surfaces scatter past the terminator
+        const float wrap = 0.15f * m.roughness; // rough surfaces scatter a little past the terminator
         const float lambert = glm::max((glm::dot(n, light.direction) + wrap) / (1.0f + wrap), 0.0f);
         diffuse += light.colour * lambert;
         const glm::vec3 half = glm::normalize(light.direction + viewDirection);
         const float nh = glm::max(glm::dot(n, half), 0.0f);
         highlight += light.colour * (std::pow(nh, shininess) * (shininess + 8.0f) / 64.0f);
     }
-    const glm::vec3 ambient = glm::mix(glm::vec3(0.05f, 0.045f, 0.04f), glm::vec3(0.12f, 0.13f, 0.15f), n.y * 0.5f + 0.5f);
+    const glm::vec3 ambient = glm::mix(glm::vec3(0.02f, 0.018f, 0.016f), glm::vec3(0.07f, 0.075f, 0.09f), n.y * 0.5f + 0.5f);
 
     const glm::vec3 reflected = glm::normalize(glm::mix(reflectView(n), n, m.roughness * 0.8f));
     const glm::vec3 env = environment(reflected);
