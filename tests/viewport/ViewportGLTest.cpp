@@ -10,7 +10,7 @@ void ViewportGLTest::SetUp()
         return;
     static const bool ready = [] {
         compileEmbeddedShaders();
-        renderer::initBlitter();
+        renderer::initGL();
         return true;
     }();
     (void)ready;
