@@ -68,9 +68,10 @@ void compileEmbeddedShaders()
 {
     QDirIterator entries(QString::fromStdString(embeddedFolder), QDir::Files);
     while (entries.hasNext()) {
-        const QString path = entries.next();
-        safelog::trace("Loading embedded shader {}", path.toStdString());
+        entries.next();
         const QFileInfo info = entries.fileInfo();
+        const QString path = QString::fromStdString(embeddedFolder) + info.fileName();
+        safelog::trace("Loading embedded shader {}", path.toStdString());
         if (info.suffix() != QLatin1String("glsl"))
             continue;
         const std::string name = info.completeBaseName().toStdString();
