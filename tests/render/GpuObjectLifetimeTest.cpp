@@ -13,6 +13,17 @@ using gltest::GLTest;
 
 class GpuObjectLifetime : public GLTest {
 protected:
+    static std::unique_ptr<Framebuffer> targetWithDepth(int samples)
+    {
+        auto framebuffer = std::make_unique<Framebuffer>(samples, glm::ivec2(8, 8));
+        framebuffer->attachColorTexture(0, std::make_unique<RenderTexture>(samples, glm::ivec2(8, 8),
+                                                                           RenderTextureTarget::Texture2D,
+                                                                           InternalFormat::RGBA8,
+                                                                           DataType::UnsignedByte, false));
+        framebuffer->attachRenderBuffer();
+        return framebuffer;
+    }
+
     void TearDown() override
     {
         gltest::restoreContext();
@@ -25,12 +36,7 @@ TEST_F(GpuObjectLifetime, ReleasingWithoutACurrentContextDoesNothing)
 {
     auto mesh = std::make_unique<RenderMesh>(gltest::twoColourQuads());
     mesh->update();
-    auto framebuffer = std::make_unique<Framebuffer>(4, glm::ivec2(8, 8));
-    framebuffer->attachColorTexture(0, std::make_unique<RenderTexture>(4, glm::ivec2(8, 8),
-                                                                       RenderTextureTarget::Texture2D,
-                                                                       InternalFormat::RGBA8, DataType::UnsignedByte,
-                                                                       false));
-    framebuffer->attachRenderBuffer();
+    auto framebuffer = targetWithDepth(4);
     auto shader = gltest::vertexColourShader();
     auto plane = oiFactoryPlaneXZ("plane");
     // Left in the cache on purpose: the cache is released at process exit, after the context.
@@ -50,12 +56,7 @@ TEST_F(GpuObjectLifetime, ReleasingWithTheContextFreesTheNames)
     auto shader = gltest::vertexColourShader();
     const GLuint program = shader->getProgram();
     const GLuint vertexStage = shader->getVertexShader();
-    auto framebuffer = std::make_unique<Framebuffer>(1, glm::ivec2(8, 8));
-    framebuffer->attachColorTexture(0, std::make_unique<RenderTexture>(1, glm::ivec2(8, 8),
-                                                                       RenderTextureTarget::Texture2D,
-                                                                       InternalFormat::RGBA8, DataType::UnsignedByte,
-                                                                       false));
-    framebuffer->attachRenderBuffer();
+    auto framebuffer = targetWithDepth(1);
     const GLuint framebufferName = framebuffer->getId();
     const GLuint textureName = framebuffer->getColorAttachmentTexture(0)->getId();
     framebuffer->unbind();

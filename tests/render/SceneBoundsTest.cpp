@@ -3,6 +3,7 @@
 #include <quilm3d/Scene.h>
 
 #include "support/GLTest.h"
+#include "support/Shapes.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -15,12 +16,7 @@ using gltest::GLTest;
 // A long thin box, so that turning it moves its corners far from where its min and max corners go.
 std::vector<glm::vec3> slabVertices()
 {
-    std::vector<glm::vec3> corners;
-    for (float x : {-2.f, 3.f})
-        for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.2f, 0.1f})
-                corners.emplace_back(x, y, z);
-    return corners;
+    return gltest::boxCorners({-2.f, -0.5f, -0.2f}, {3.f, 0.5f, 0.1f});
 }
 
 std::shared_ptr<ObjectInstance> geometryInstance(const std::vector<glm::vec3>& vertices, std::uint32_t type)
@@ -101,11 +97,7 @@ TEST_F(SceneBounds, ATurnedInstanceBesideAFarOneLiesInsideEverySphere)
 
 TEST_F(SceneBounds, FramingSphereCountsOnlyObjectGeometry)
 {
-    std::vector<glm::vec3> cube;
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f})
-                cube.emplace_back(x, y, z);
+    const auto cube = gltest::boxCorners(glm::vec3(-0.5f), glm::vec3(0.5f));
     Scene scene(uuids::uuid_system_generator{}());
     scene.addObjectInstance(geometryInstance(cube, 1));
     for (std::uint32_t other : {2u, 3u, 4u, 5u}) {
