@@ -9,6 +9,13 @@
 namespace safelog {
 
 template <typename... Args>
+void trace(fmt::format_string<Args...> format, Args&&... args)
+{
+    if (auto sink = logger)
+        sink->trace(format, std::forward<Args>(args)...);
+}
+
+template <typename... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args)
 {
     if (auto sink = logger)
