@@ -9,6 +9,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -205,6 +213,50 @@ TEST_F(UpdateCheckTest, SwitchedOffSendsNothing)
     EXPECT_TRUE(log.contains("Skipping update check - disabled in options"));
     EXPECT_TRUE(notifications.empty());
     Options::get().setOption("updateCheck", 1);
+}
+
+TEST_F(UpdateCheckTest, CertificatesAreVerified)
+{
+    // A local HTTPS server whose self-made certificate no authority vouches for: the check must give up
+    // before it sends its request.
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString certPath = folder.filePath("cert.pem");
+    const QString keyPath = folder.filePath("key.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certPath});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a certificate";
+    QFile certFile(certPath);
+    QFile keyFile(keyPath);
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    QByteArray received;
+    int handshakes = 0;
+    QObject::connect(&server, &QSslServer::startedEncryptionHandshake, [&](QSslSocket*) { ++handshakes; });
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->setParent(&server);
+            QObject::connect(socket, &QTcpSocket::readyRead, [&received, socket] { received += socket->readAll(); });
+        }
+    });
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+
+    LogCapture log;
+    UpdateCheck::runAt(QUrl(QString("https://127.0.0.1:%1/UpdateCheck.php").arg(server.serverPort())), 2000ms);
+    EXPECT_TRUE(waitFor([&] { return log.contains("Update check aborted with error: "); }))
+        << testing::PrintToString(log.lines());
+    EXPECT_GE(handshakes, 1);
+    EXPECT_TRUE(received.isEmpty()) << received.toStdString();
+    EXPECT_TRUE(notifications.empty());
 }
 
 } // namespace
