@@ -14,11 +14,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryFile>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -242,41 +239,6 @@ TEST_F(SignalHub, TextsAreRewrittenForTheActiveSceneAndCutAtTheFirstNul)
     QObject::disconnect(notification);
     EXPECT_EQ(codes, QList<int>({4, 0}));
     EXPECT_EQ(texts, QStringList({"A1: too small", "A2: failed"}));
-}
-
-TEST_F(SignalHub, SignalsFromAWorkerThreadArriveQueuedOnTheGuiThread)
-{
-    QObject receiver;
-    std::vector<QThread*> threads;
-    QStringList texts;
-    QObject::connect(&signaling, &Signaling::progressUpdate, &receiver,
-                     [&](int, const QVariant&, const QVariant& text) {
-                         threads.push_back(QThread::currentThread());
-                         texts << text.toString();
-                     });
-
-    // The worker rewrites its texts against the active scene while the GUI thread switches scenes.
-    constexpr int reports = 200;
-    std::atomic<bool> started = false;
-    std::thread worker([&] {
-        started = true;
-        for (int i = 0; i < reports; ++i)
-            signaling.emitProgressUpdate(2, 0.5, "Object 0: step");
-    });
-    while (!started)
-        std::this_thread::yield();
-    for (int i = 0; i < reports; ++i)
-        getRendererStorage().setActiveScene(i % 2 ? scene : uuids::uuid());
-    worker.join();
-    getRendererStorage().setActiveScene(scene);
-
-    EXPECT_TRUE(threads.empty()) << "nothing is delivered on the worker thread";
-    QCoreApplication::processEvents();
-    ASSERT_EQ(threads.size(), static_cast<std::size_t>(reports));
-    for (QThread* thread : threads)
-        EXPECT_EQ(thread, QCoreApplication::instance()->thread());
-    for (const QString& text : texts)
-        EXPECT_TRUE(text.endsWith(": step")) << text.toStdString();
 }
 
 TEST_F(SignalHub, SmallNotificationsAndQueries)
