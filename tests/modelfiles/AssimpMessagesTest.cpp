@@ -45,6 +45,7 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     reply.format = "gltf glb";
     reply.rootTransform[0] = 100.0;
     reply.fbx = {'K', 'a', 'y'};
+    reply.refusedReferences = {"../../etc/passwd", "textures/link.png"};
     ImportReply back;
     bool succeeded = false;
     std::string error;
@@ -53,6 +54,7 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     EXPECT_EQ(back.format, reply.format);
     EXPECT_EQ(back.rootTransform, reply.rootTransform);
     EXPECT_EQ(back.fbx, reply.fbx);
+    EXPECT_EQ(back.refusedReferences, reply.refusedReferences);
 
     ExportReply exportReply{{1, 3}};
     ExportReply exportBack;
@@ -72,6 +74,7 @@ TEST(AssimpWorkerMessages, BrokenRepliesAreRefused)
     ImportReply reply;
     reply.format = "obj";
     reply.fbx.assign(64, 7);
+    reply.refusedReferences = {"../secret.mtl"};
     const auto good = encodeReply(reply);
     ImportReply back;
     bool succeeded = true;

@@ -7,8 +7,8 @@
 // Only a single ring is supported: a polygon given with hole rings yields an empty list.
 //
 // Rings of more than 80 corners are clipped with a grid index over their reflex corners, so an ear test looks
-// only at the reflex corners near the ear. The work of one call is bounded: a ring that cannot be clipped within it (many
-// corners on few positions, for example) gives an empty list, which callers replace by a fan.
+// only at the reflex corners near the ear. The work of one call is bounded: a ring that cannot be clipped
+// within it (many corners on few positions, for example) gives an empty list, which callers replace by a fan.
 
 #include "Unwrapper/Vector.h"
 

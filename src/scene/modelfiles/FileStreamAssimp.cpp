@@ -181,7 +181,10 @@ bool FileStreamAssimp::readBufferFromAssimp()
         return false;
     }
     modelworker::ImportReply reply;
-    if (!modelworker::importModel(path, reply, reason)) {
+    const bool imported = modelworker::importModel(path, reply, reason);
+    for (const std::string& reference : reply.refusedReferences)
+        safelog::warn("Skipped \"{}\": a model may only refer to regular files inside its own folder.", reference);
+    if (!imported) {
         fail(reason);
         return false;
     }

@@ -227,6 +227,9 @@ std::vector<std::uint8_t> encodeReply(const ImportReply& reply)
     out.text(reply.format);
     out.matrix(reply.rootTransform);
     out.blob(reply.fbx);
+    out.u32(static_cast<std::uint32_t>(reply.refusedReferences.size()));
+    for (const std::string& reference : reply.refusedReferences)
+        out.text(reference);
     return std::move(out.bytes);
 }
 
@@ -256,6 +259,13 @@ bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, boo
     reply.format = in.text();
     reply.rootTransform = in.matrix();
     reply.fbx = in.blob();
+    const std::uint32_t count = in.u32();
+    // Each entry takes at least its eight-byte length, so a count beyond what is left is a broken reply.
+    if (!in.good() || count > in.remaining() / 8)
+        return false;
+    reply.refusedReferences.clear();
+    for (std::uint32_t i = 0; i < count; ++i)
+        reply.refusedReferences.push_back(in.text());
     return in.finished();
 }
 

@@ -32,6 +32,7 @@ struct ImportReply {
     std::string format;                     // the importer's extensions, e.g. "gltf glb"
     RowMajorMatrix rootTransform = kIdentityRows; // the root node's transform, unit scale taken out
     std::vector<std::uint8_t> fbx;          // the scene as an FBX file (unit in its global settings)
+    std::vector<std::string> refusedReferences; // files the model names that were not read (outside its folder)
 };
 
 // Write an FBX file with Assimp in another format.
