@@ -134,4 +134,31 @@ TEST(ConfinedRead, ObjMaterialLibraryOutsideTheFolderIsSkippedAndTheLoadGoesOn)
     EXPECT_EQ(scene.polygonSizes, std::vector<std::size_t>{3});
 }
 
+TEST(ConfinedRead, ModelPathsThatAreNoRegularFileAreRefusedAtOnce)
+{
+    TempDir dir;
+    const fs::path fifo = dir.file("pipe.obj");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir.file("folder.gltf"));
+    const fs::path dangling = dir.file("dangling.ply");
+    fs::create_symlink(dir.file("nothing.ply"), dangling);
+    const fs::path device = dir.file("null.stl");
+    fs::create_symlink("/dev/null", device);
+    struct Case {
+        fs::path path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{fifo, "named pipe"}, Case{dir.file("folder.gltf"), "folder"},
+                          Case{dangling, "does not exist"}, Case{device, "device"}}) {
+        SCOPED_TRACE(c.path.string());
+        const auto start = std::chrono::steady_clock::now();
+        ImportedScene scene;
+        std::string error;
+        EXPECT_FALSE(importThroughStream(c.path.string(), scene, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // A guard against waiting for the reader's time limit, not a measurement.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    }
+}
+
 } // namespace
