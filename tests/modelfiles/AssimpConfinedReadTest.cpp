@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <fstream>
 
 #include <ModelFileWorker.h>
@@ -103,11 +105,11 @@ TEST(ConfinedRead, ObjMaterialLibraryOutsideTheFolderIsSkippedAndTheLoadGoesOn)
     writeText(layout.folder / "materials" / "inside.mtl", material);
     const std::string body = "usemtl Painted\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     // The colour as the FBX file holds it: three double properties, type code 'D' before each.
-    std::vector<std::uint8_t> colour;
-    for (double v : {0.25, 0.5, 0.125}) {
-        colour.push_back('D');
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&v);
-        colour.insert(colour.end(), bytes, bytes + sizeof(v));
+    std::array<std::uint8_t, 27> colour{};
+    const double rgb[3] = {0.25, 0.5, 0.125};
+    for (std::size_t i = 0; i < 3; ++i) {
+        colour[9 * i] = 'D';
+        std::memcpy(&colour[9 * i + 1], &rgb[i], sizeof(double));
     }
     auto hasColour = [&](const std::vector<std::uint8_t>& bytes) {
         return std::search(bytes.begin(), bytes.end(), colour.begin(), colour.end()) != bytes.end();
