@@ -1,13 +1,9 @@
 // The worker's export job: Assimp reads the FBX file that our layer wrote and writes the chosen
-// format; a glTF file is read back to find UV sets that Assimp's forced vertex join damaged.
+// format; glTF goes out through our own writer, which keeps every UV set as it is.
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <map>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
@@ -16,6 +12,7 @@
 #include <assimp/scene.h>
 
 #include "AssimpStages.h"
+#include "GltfWriter.h"
 
 namespace modelworker {
 
@@ -68,82 +65,6 @@ bool hasSeveralUVSets(const aiScene& scene)
     return false;
 }
 
-// Positions are written and read back bit for bit; UVs may come back flipped twice, so they match
-// within a small tolerance.
-std::uint64_t positionKey(const aiVector3D& p)
-{
-    std::uint32_t x, y, z;
-    std::memcpy(&x, &p.x, 4);
-    std::memcpy(&y, &p.y, 4);
-    std::memcpy(&z, &p.z, 4);
-    return (std::uint64_t(x) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(y) * 0xC2B2AE3D27D4EB4Full) ^ z;
-}
-
-struct CornerUV {
-    aiVector3D position;
-    float u0, v0, u, v;
-};
-
-bool sameCorner(const CornerUV& a, const CornerUV& b)
-{
-    constexpr float kTolerance = 1e-5f;
-    return a.position == b.position && std::abs(a.u0 - b.u0) <= kTolerance && std::abs(a.v0 - b.v0) <= kTolerance &&
-           std::abs(a.u - b.u) <= kTolerance && std::abs(a.v - b.v) <= kTolerance;
-}
-
-// Every corner of every mesh that has UV set `set`, as (position, UV 0, UV set).
-template <class Visit>
-void forEachCorner(const aiScene& scene, unsigned set, Visit visit)
-{
-    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-        const aiMesh& mesh = *scene.mMeshes[m];
-        if (!mesh.HasTextureCoords(set) || !mesh.HasTextureCoords(0))
-            continue;
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            const aiFace& face = mesh.mFaces[f];
-            for (unsigned k = 0; k < face.mNumIndices; ++k) {
-                const unsigned i = face.mIndices[k];
-                if (i >= mesh.mNumVertices)
-                    continue;
-                visit(CornerUV{mesh.mVertices[i], mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y,
-                               mesh.mTextureCoords[set][i].x, mesh.mTextureCoords[set][i].y});
-            }
-        }
-    }
-}
-
-// A UV set is damaged when some corner that was sent has no corner in the written file with the same
-// position and the same UVs in set 0 and in that set: the join gave it another corner's UV.
-bool uvSetDamaged(const aiScene& sent, const aiScene& written, unsigned set)
-{
-    std::unordered_multimap<std::uint64_t, CornerUV> found;
-    forEachCorner(written, set, [&](const CornerUV& c) { found.emplace(positionKey(c.position), c); });
-    bool damaged = false;
-    forEachCorner(sent, set, [&](const CornerUV& c) {
-        if (damaged)
-            return;
-        const auto [begin, end] = found.equal_range(positionKey(c.position));
-        damaged = std::none_of(begin, end, [&](const auto& entry) { return sameCorner(entry.second, c); });
-    });
-    return damaged;
-}
-
-std::vector<std::uint32_t> findDamagedUVSets(const aiScene& sent, const std::string& path)
-{
-    Assimp::Importer importer;
-    const aiScene* written = importer.ReadFile(path, 0);
-    std::vector<std::uint32_t> damaged;
-    for (unsigned set = 1; set < AI_MAX_NUMBER_OF_TEXTURECOORDS; ++set) {
-        bool sentHasSet = false;
-        for (unsigned m = 0; m < sent.mNumMeshes; ++m)
-            sentHasSet = sentHasSet || sent.mMeshes[m]->HasTextureCoords(set);
-        // A written file that cannot be read back cannot be vouched for either.
-        if (sentHasSet && (!written || uvSetDamaged(sent, *written, set)))
-            damaged.push_back(set);
-    }
-    return damaged;
-}
-
 bool isGltf(const std::string& formatId)
 {
     return formatId == "gltf2" || formatId == "glb2" || formatId == "gltf" || formatId == "glb";
@@ -151,7 +72,7 @@ bool isGltf(const std::string& formatId)
 
 } // namespace
 
-bool exportWithAssimp(const ExportRequest& request, ExportReply& reply, std::string& error)
+bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& error)
 {
     if (request.fbx.empty()) {
         error = "There is no scene data to write.";
@@ -159,6 +80,12 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply& reply, std::str
     }
     Assimp::Importer importer;
     if (!importer.ReadFileFromMemory(request.fbx.data(), request.fbx.size(), 0, "fbx")) {
+        error = importer.GetErrorString();
+        return false;
+    }
+    const bool gltf = isGltf(request.formatId);
+    // glTF holds triangles, lines and points, one kind per primitive. Neither step touches vertices.
+    if (gltf && !importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType)) {
         error = importer.GetErrorString();
         return false;
     }
@@ -170,17 +97,16 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply& reply, std::str
     addRoughnessFromShininess(*scene);
     restoreRoot(*scene, request);
 
+    if (gltf)
+        return writeGltf(*scene, request.path, request.formatId.rfind("glb", 0) == 0, error);
+
     // Assimp 5.2.5's vertex join ignores UV sets from 1 on and would merge corners that differ there.
-    const bool severalUVSets = hasSeveralUVSets(*scene);
     Assimp::Exporter exporter;
-    const unsigned flags = severalUVSets ? 0u : unsigned(aiProcess_JoinIdenticalVertices);
+    const unsigned flags = hasSeveralUVSets(*scene) ? 0u : unsigned(aiProcess_JoinIdenticalVertices);
     if (exporter.Export(scene.get(), request.formatId, request.path, flags) != AI_SUCCESS) {
         error = *exporter.GetErrorString() ? exporter.GetErrorString() : "The file could not be written.";
         return false;
     }
-    // The glTF writers join vertices whatever the flags; find out what that cost.
-    if (severalUVSets && isGltf(request.formatId))
-        reply.damagedUVSets = findDamagedUVSets(*scene, request.path);
     return true;
 }
 

@@ -201,7 +201,6 @@ bool FileStreamAssimp::readBufferFromAssimp()
 
 bool FileStreamAssimp::writeBufferToAssimp()
 {
-    damagedSets.clear();
     if (exportFormat.empty()) {
         fail("Unspecified export format, cannot write file.");
         return false;
@@ -227,6 +226,5 @@ bool FileStreamAssimp::writeBufferToAssimp()
         fail(reason);
         return false;
     }
-    damagedSets = std::move(reply.damagedUVSets);
     return true;
 }

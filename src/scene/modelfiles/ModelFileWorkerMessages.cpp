@@ -233,12 +233,9 @@ std::vector<std::uint8_t> encodeReply(const ImportReply& reply)
     return std::move(out.bytes);
 }
 
-std::vector<std::uint8_t> encodeReply(const ExportReply& reply)
+std::vector<std::uint8_t> encodeReply(const ExportReply&)
 {
     Writer out(RequestKind::Export, Envelope::Success);
-    out.u32(static_cast<std::uint32_t>(reply.damagedUVSets.size()));
-    for (std::uint32_t set : reply.damagedUVSets)
-        out.u32(set);
     return std::move(out.bytes);
 }
 
@@ -269,21 +266,12 @@ bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, boo
     return in.finished();
 }
 
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply& reply, bool& succeeded, std::string& error)
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply&, bool& succeeded, std::string& error)
 {
     Reader in(bytes);
     if (!openReply(in, RequestKind::Export, succeeded, error))
         return false;
-    if (!succeeded)
-        return true;
-    const std::uint32_t count = in.u32();
-    // Each entry takes four bytes, so a count beyond what is left is a broken reply.
-    if (!in.good() || count > in.remaining() / 4)
-        return false;
-    reply.damagedUVSets.clear();
-    for (std::uint32_t i = 0; i < count; ++i)
-        reply.damagedUVSets.push_back(in.u32());
-    return in.finished();
+    return !succeeded || in.finished();
 }
 
 } // namespace modelworker

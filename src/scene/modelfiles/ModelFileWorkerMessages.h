@@ -45,11 +45,8 @@ struct ExportRequest {
     WorkerLimits limits;
 };
 
-struct ExportReply {
-    // Positions of the UV sets (1 and above) that the writer damaged by joining vertices that differ
-    // only in them; found by reading the written file back.
-    std::vector<std::uint32_t> damagedUVSets;
-};
+// A written file needs no more than the word that it was written.
+struct ExportReply {};
 
 enum class RequestKind : std::uint8_t { Import = 1, Export = 2 };
 
