@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
@@ -213,6 +214,33 @@ TEST(GltfExport, BothUVChannelsComeBackAsPacked)
         EXPECT_EQ(byTinygltf.size(), 64u) << "16 quads of 4 corners each, no two alike in channel 1";
     }
     SceneStorage::get().discardScene(id);
+}
+
+// A picture named by a Windows path in the source goes out under its file name, one beside the source under
+// its relative path, each as a URI of the written file.
+TEST(GltfExport, PicturePathsBecomeUrisOfTheWrittenFile)
+{
+    TempDir dir;
+    writeText(dir.file("panel.mtl"), "newmtl Wood\nmap_Kd C:\\Users\\Artist\\Textures\\wood.png\n"
+                                      "newmtl Metal\nmap_Kd maps\\metal.png\n");
+    writeText(dir.file("panel.obj"), "mtllib panel.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                      "usemtl Wood\nf 1/1 2/2 3/3\nusemtl Metal\nf 2/2 4/1 3/3\n");
+    std::string error;
+    FileIO::get();
+    const uuids::uuid id = uuids::uuid_system_generator()();
+    ASSERT_TRUE(SceneStorage::get().load(id, dir.file("panel.obj").string(), error)) << error;
+    const std::string target = dir.file("panel.gltf").string();
+    ASSERT_TRUE(SceneStorage::get().save(id, target, -1, "gltf2", error)) << error;
+    SceneStorage::get().discardScene(id);
+
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string warning;
+    ASSERT_TRUE(loader.LoadASCIIFromFile(&model, &error, &warning, target)) << error;
+    std::set<std::string> uris;
+    for (const tinygltf::Image& image : model.images)
+        uris.insert(image.uri);
+    EXPECT_EQ(uris, (std::set<std::string>{"wood.png", "maps/metal.png"}));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 // The glTF model being built, with its one buffer.
 class ModelBuilder {
 public:
-    explicit ModelBuilder(const aiScene& scene) : scene(scene)
+    ModelBuilder(const aiScene& scene, const std::string& outputPath) : scene(scene), outputPath(outputPath)
     {
         model.asset.version = "2.0";
         model.asset.generator = "Quennix";
@@ -97,6 +97,7 @@ private:
     int texture(const aiMaterial& source, aiTextureType type, int& texCoord);
 
     const aiScene& scene;
+    const std::string& outputPath; // the glTF file being written
     tinygltf::Model model;
     std::map<std::vector<unsigned>, int> meshes; // the meshes of a node -> glTF mesh, for instances
     std::map<std::string, int> images;           // texture path -> image
@@ -275,7 +276,7 @@ int ModelBuilder::texture(const aiMaterial& source, aiTextureType type, int& tex
         } else if (embedded) {
             return -1; // an uncompressed embedded picture has no glTF form without an image encoder
         } else {
-            image.uri = key;
+            image.uri = gltfImageUri(key, outputPath);
         }
         model.images.push_back(std::move(image));
         tinygltf::Texture texture;
@@ -333,6 +334,30 @@ tinygltf::Material ModelBuilder::material(const aiMaterial& source)
     return out;
 }
 
+// RFC 3986's unreserved characters stay; every other byte of the UTF-8 text is written as %XX.
+std::string percentEncoded(const std::string& segment)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : segment) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+// Absolute on some platform: "/x", "C:/x", "//server/share/x" (after backslashes became slashes).
+bool isAbsoluteAnywhere(const std::string& path)
+{
+    return (!path.empty() && path[0] == '/') ||
+           (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':');
+}
+
 // Image files are never written or changed: an image keeps the URI it was given.
 bool keepImageUri(const std::string*, const std::string*, const tinygltf::Image*, bool, std::string*, void*)
 {
@@ -351,13 +376,46 @@ std::string binaryFileName(const std::string& path)
 
 } // namespace
 
+std::string gltfImageUri(const std::string& texturePath, const std::string& gltfPath)
+{
+    std::string path = texturePath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+    std::filesystem::path relative;
+    if (!isAbsoluteAnywhere(path)) {
+        // Relative in the source: it stays relative when it does not climb out of the folder.
+        if (!normal.empty() && *normal.begin() != "..")
+            relative = normal;
+    } else if (path[0] == '/' && path.rfind("//", 0) != 0) {
+        // A path on this machine: relative when it lies in the glTF's folder or below.
+        std::error_code ec;
+        const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(gltfPath, ec).parent_path(), ec);
+        const auto image = std::filesystem::weakly_canonical(normal, ec);
+        const auto fromFolder = image.lexically_relative(folder);
+        if (!ec && !fromFolder.empty() && *fromFolder.begin() != "..")
+            relative = fromFolder;
+    }
+    if (relative.empty() || relative.filename().empty())
+        relative = normal.filename();
+
+    std::string uri;
+    for (const auto& segment : relative) {
+        if (segment == ".")
+            continue;
+        if (!uri.empty())
+            uri.push_back('/');
+        uri += percentEncoded(segment.string());
+    }
+    return uri;
+}
+
 bool writeGltf(const aiScene& scene, const std::string& path, bool binary, std::string& error)
 {
     if (!scene.mRootNode) {
         error = "There is no scene data to write.";
         return false;
     }
-    tinygltf::Model model = ModelBuilder(scene).build();
+    tinygltf::Model model = ModelBuilder(scene, path).build();
     if (model.buffers[0].data.empty())
         model.buffers.clear();
     tinygltf::TinyGLTF writer;

@@ -15,4 +15,9 @@ namespace modelworker {
 // have run). False with the reason in `error`.
 bool writeGltf(const aiScene& scene, const std::string& path, bool binary, std::string& error);
 
+// The URI under which a glTF file at `gltfPath` names the picture that the source file named
+// `texturePath` (any platform's form): the path from the glTF's folder, with forward slashes, when the
+// picture lies in that folder or below it; otherwise the file name alone. Percent-encoded.
+std::string gltfImageUri(const std::string& texturePath, const std::string& gltfPath);
+
 } // namespace modelworker
