@@ -1,9 +1,13 @@
 // Model import on the FBX road: files written by the tests, loaded through the scene store, compared
 // with what Assimp reads from the same bytes, plus the load faults that must not corrupt or leak.
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include "FbxDocumentIO.h"
 #include "FbxFixture.h"
 #include "FileIO.h"
+#include "Logging.h"
 #include "SceneStorage.h"
 
 namespace {
@@ -193,6 +198,59 @@ TEST_F(FileIOTest, ShortPolygonsLeaveNoTraceAndIndicesCountKeptCorners)
     EXPECT_EQ(o.uvChannels[0].loadedUVs.size(), 15u);
     EXPECT_EQ(o.uvChannels[1].loadedIndices, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(cornerUV(o.uvChannels[1], 3), (std::array<double, 2>{1, 0}));
+}
+
+TEST_F(FileIOTest, HugePolygonsLoadQuicklyAndOnesThatCannotBeCutBecomeFans)
+{
+    constexpr int corners = 100000;
+    fixture::MeshRecipe convex;
+    convex.name = "Disc";
+    convex.polygons.resize(1);
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2.0 * M_PI * i / corners;
+        convex.points.insert(convex.points.end(), {std::cos(angle), std::sin(angle), 0.0});
+        convex.polygons[0].push_back(i);
+    }
+    // The same three points over and over: no ear clipper can finish this one in reasonable time.
+    fixture::MeshRecipe cycling;
+    cycling.name = "Cycling";
+    cycling.points = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    cycling.polygons.resize(1);
+    for (int i = 0; i < corners; ++i)
+        cycling.polygons[0].push_back(i % 3);
+    fixture::Builder b;
+    b.addModel("Disc", 0, b.addMesh(convex));
+    b.addModel("Cycling", 0, b.addMesh(cycling));
+    const std::string path = write("huge.fbx", fbx::writeBinary(b.build()));
+
+    auto ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    logger->sinks().push_back(ring);
+    const auto start = std::chrono::steady_clock::now();
+    const uuids::uuid id = load(path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    logger->sinks().pop_back();
+    ASSERT_FALSE(id.is_nil()) << error;
+    EXPECT_LT(seconds, 30.0) << "a guard against hangs; bench/ear_clipping_bench has the figures";
+
+    const MeshDataStorage& disc = SceneStorage::get().getMeshStorage(id, 0);
+    const MeshDataStorage& fanned = SceneStorage::get().getMeshStorage(id, 1);
+    ASSERT_EQ(disc.triangleIndices.size(), 3u * (corners - 2));
+    ASSERT_EQ(fanned.triangleIndices.size(), 3u * (corners - 2));
+    bool discIsFan = true;
+    for (std::uint32_t i = 1; i + 1 < corners; ++i) {
+        const std::uint32_t* t = &fanned.triangleIndices[3 * (i - 1)];
+        ASSERT_TRUE(t[0] == 0 && t[1] == i && t[2] == i + 1) << "triangle " << i - 1;
+        const std::uint32_t* d = &disc.triangleIndices[3 * (i - 1)];
+        discIsFan = discIsFan && d[0] == 0 && d[1] == i && d[2] == i + 1;
+    }
+    EXPECT_FALSE(discIsFan) << "the disc is cut into ears, not fanned";
+    std::string warnings;
+    for (const std::string& line : ring->last_formatted())
+        warnings += line;
+    EXPECT_NE(warnings.find("Polygon 0 with 100000 corners could not be cut into ears"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("Polygon 0 with 100000 corners could not be cut into ears"),
+              warnings.rfind("Polygon 0 with 100000 corners could not be cut into ears"))
+        << "only the cycling polygon is fanned";
 }
 
 TEST_F(FileIOTest, EightChannelsAtMostAndEmptyOnesStayEmpty)

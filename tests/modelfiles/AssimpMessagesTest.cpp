@@ -45,6 +45,7 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     reply.format = "gltf glb";
     reply.rootTransform[0] = 100.0;
     reply.fbx = {'K', 'a', 'y'};
+    reply.refusedReferences = {"../../etc/passwd", "textures/link.png"};
     ImportReply back;
     bool succeeded = false;
     std::string error;
@@ -53,12 +54,11 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     EXPECT_EQ(back.format, reply.format);
     EXPECT_EQ(back.rootTransform, reply.rootTransform);
     EXPECT_EQ(back.fbx, reply.fbx);
+    EXPECT_EQ(back.refusedReferences, reply.refusedReferences);
 
-    ExportReply exportReply{{1, 3}};
     ExportReply exportBack;
-    ASSERT_TRUE(decodeReply(encodeReply(exportReply), exportBack, succeeded, error));
+    ASSERT_TRUE(decodeReply(encodeReply(ExportReply{}), exportBack, succeeded, error));
     EXPECT_TRUE(succeeded);
-    EXPECT_EQ(exportBack.damagedUVSets, exportReply.damagedUVSets);
 
     ASSERT_TRUE(decodeReply(encodeFailure(RequestKind::Import, "PLY: bad header"), back, succeeded, error));
     EXPECT_FALSE(succeeded);
@@ -72,6 +72,7 @@ TEST(AssimpWorkerMessages, BrokenRepliesAreRefused)
     ImportReply reply;
     reply.format = "obj";
     reply.fbx.assign(64, 7);
+    reply.refusedReferences = {"../secret.mtl"};
     const auto good = encodeReply(reply);
     ImportReply back;
     bool succeeded = true;
@@ -92,10 +93,12 @@ TEST(AssimpWorkerMessages, BrokenRepliesAreRefused)
     hugeLength[6 + 7] = 0xFF; // top byte of the format text's length
     EXPECT_FALSE(decodeReply(hugeLength, back, succeeded, error));
 
-    auto hugeCount = encodeReply(ExportReply{{1}});
-    hugeCount[6] = 0xFF;
-    hugeCount[7] = 0xFF;
-    EXPECT_FALSE(decodeReply(hugeCount, exportBack, succeeded, error));
+    auto hugeCount = encodeReply(reply);
+    hugeCount[hugeCount.size() - 8 - 13 - 4 + 3] = 0xFF; // top byte of the refused-reference count
+    EXPECT_FALSE(decodeReply(hugeCount, back, succeeded, error));
+    auto exportTail = encodeReply(ExportReply{});
+    exportTail.push_back(1);
+    EXPECT_FALSE(decodeReply(exportTail, exportBack, succeeded, error));
 
     std::vector<std::uint8_t> garbage(100, 0x5A);
     EXPECT_FALSE(decodeReply(garbage, back, succeeded, error));

@@ -197,7 +197,7 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
         SCOPED_TRACE("our import, channel " + std::to_string(c));
         const bool written = c < row.keptChannels;
         EXPECT_EQ(SceneStorage::get().getMeshStorage(back, 0).uvChannels[c].hasData, written);
-        if (written && !(c == 1 && std::string(row.warningPart) == "merged")) {
+        if (written) {
             EXPECT_EQ(storedCorners(back, c), expected[c]);
         }
     }
@@ -218,11 +218,7 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
         EXPECT_EQ(view.uvSets[0], expected[0]);
     }
     if (row.keptChannels >= 2) {
-        // The glTF writers join the seam corners of channel 1 whatever we ask; the warning says so.
-        if (std::string(row.warningPart) == "merged")
-            EXPECT_NE(view.uvSets[1], expected[1]);
-        else
-            EXPECT_EQ(view.uvSets[1], expected[1]);
+        EXPECT_EQ(view.uvSets[1], expected[1]);
     }
 
     // What the user is told.
@@ -230,9 +226,6 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].first, 3);
         EXPECT_NE(notes[0].second.find(row.warningPart), std::string::npos) << notes[0].second;
-        if (std::string(row.warningPart) == "merged") {
-            EXPECT_NE(notes[0].second.find("UV channel 1"), std::string::npos) << notes[0].second;
-        }
     } else {
         EXPECT_TRUE(notes.empty());
     }
@@ -267,7 +260,7 @@ TEST(ExportFbx, KeepsEveryRecordThatIsNotAUVLayer)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportRoundTrip,
     ::testing::Values(Row{0, "out.fbx", 2, false, ""}, Row{1, "out.fbx", 2, false, ""}, Row{2, "out.dae", 2, false, ""},
-                      Row{3, "out.gltf", 2, true, "merged"}, Row{4, "out.glb", 2, true, "merged"},
+                      Row{3, "out.gltf", 2, true, ""}, Row{4, "out.glb", 2, true, ""},
                       Row{5, "out.obj", 1, false, "Not written: channel 1"},
                       Row{6, "out.ply", 1, false, "Not written: channel 1"},
                       Row{7, "out.ply", 1, false, "Not written: channel 1"},

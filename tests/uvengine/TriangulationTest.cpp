@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -107,6 +108,78 @@ TEST(EarClipping, NearDegenerateAndNonFiniteRingsStayInRange)
     EXPECT_TRUE(Earcut(std::vector<std::vector<std::array<double, 2>>>{{{0, 0}, {1, 0}, {0, 1}}, {{0.1, 0.1}}})
                     .empty())
         << "hole rings are not supported";
+}
+
+ObjectRecord RecordOf(uvtest::TestObject& object);
+
+// Large rings of the shapes that made the plain walk quadratic: it went round and round finding few ears.
+std::vector<Vector2> LargeRing(const std::string& shape, size_t n)
+{
+    std::vector<Vector2> ring;
+    if (shape == "comb") {
+        const size_t teeth = (n - 2) / 4;
+        ring = {{0, 0}, {static_cast<double>(teeth), 0}};
+        for (size_t t = teeth; t-- > 0;) {
+            for (const Vector2& v : {Vector2{t + 1.0, 10}, Vector2{t + 0.5, 10}, Vector2{t + 0.5, 1}, Vector2{t + 0.0, 1}})
+                ring.push_back(v);
+        }
+        ring.pop_back();
+        return ring;
+    }
+    ring.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double angle = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+        const double radius = shape == "star" && i % 2 == 1 ? 0.5 : 1.0;
+        ring[i] = {radius * std::cos(angle), radius * std::sin(angle)};
+    }
+    return ring;
+}
+
+TEST(EarClipping, LargeRingsAreCutCompletely)
+{
+    for (const char* shape : {"convex", "star", "comb"}) {
+        SCOPED_TRACE(shape);
+        const std::vector<Vector2> ring = LargeRing(shape, 100000);
+        bool limitReached = true;
+        const std::vector<uint32_t> indices = EarcutRing(ring, &limitReached);
+        EXPECT_FALSE(limitReached);
+        ASSERT_EQ(indices.size(), 3 * (ring.size() - 2));
+        EXPECT_NEAR(TrianglesArea(ring, indices), RingArea(ring), 1e-9 * RingArea(ring));
+        std::vector<bool> used(ring.size(), false);
+        for (uint32_t index : indices)
+            used[index] = true;
+        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; }));
+    }
+}
+
+TEST(EarClipping, RingsItCannotFinishStopAtTheWorkLimit)
+{
+    // 100,000 corners cycling over three positions: the walk, the cures and the splits would run for minutes.
+    const Vector2 positions[3] = {{0, 0}, {1, 0}, {0, 1}};
+    std::vector<Vector2> ring(100000);
+    for (size_t i = 0; i < ring.size(); ++i)
+        ring[i] = positions[i % 3];
+    bool limitReached = false;
+    EXPECT_TRUE(EarcutRing(ring, &limitReached).empty());
+    EXPECT_TRUE(limitReached);
+
+    // The engine gives such a polygon the fan; one of a few corners is cut as before.
+    uvtest::TestObject object;
+    std::vector<std::array<double, 3>> corners;
+    std::vector<std::array<double, 2>> uvs;
+    for (const Vector2& p : ring) {
+        corners.push_back({p.x, p.y, 0});
+        uvs.push_back({p.x, p.y});
+    }
+    object.AddPolygon(corners, uvs);
+    ObjectRecord record = RecordOf(object);
+    ASSERT_TRUE(AnalyzeObjectData(record));
+    const std::vector<uint32_t> fan = FanTriangulation(static_cast<uint32_t>(ring.size()));
+    EXPECT_EQ(record.polygonTriangleCorners.front(), fan);
+
+    limitReached = true;
+    EXPECT_EQ(EarcutRing({{0, 0}, {1, 0}, {0, 1}, {0, 0}, {1, 0}, {0, 1}}, &limitReached).size() % 3, 0u);
+    EXPECT_FALSE(limitReached);
 }
 
 TEST(ProjectPolygonToPlane, BuildsTheFrameFromTheCornerNormals)

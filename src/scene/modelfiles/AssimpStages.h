@@ -12,8 +12,8 @@ namespace modelworker {
 // to a binary FBX file.
 bool importWithAssimp(const ImportRequest& request, ImportReply& reply, std::string& error);
 
-// Reads the FBX file with Assimp and writes it to the target in the requested format; for glTF it
-// reads the written file back to find UV sets that the writer's vertex join damaged.
+// Reads the FBX file with Assimp and writes it to the target in the requested format (glTF with our
+// own writer, every other format with Assimp's).
 bool exportWithAssimp(const ExportRequest& request, ExportReply& reply, std::string& error);
 
 } // namespace modelworker

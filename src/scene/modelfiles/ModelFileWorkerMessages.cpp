@@ -227,15 +227,15 @@ std::vector<std::uint8_t> encodeReply(const ImportReply& reply)
     out.text(reply.format);
     out.matrix(reply.rootTransform);
     out.blob(reply.fbx);
+    out.u32(static_cast<std::uint32_t>(reply.refusedReferences.size()));
+    for (const std::string& reference : reply.refusedReferences)
+        out.text(reference);
     return std::move(out.bytes);
 }
 
-std::vector<std::uint8_t> encodeReply(const ExportReply& reply)
+std::vector<std::uint8_t> encodeReply(const ExportReply&)
 {
     Writer out(RequestKind::Export, Envelope::Success);
-    out.u32(static_cast<std::uint32_t>(reply.damagedUVSets.size()));
-    for (std::uint32_t set : reply.damagedUVSets)
-        out.u32(set);
     return std::move(out.bytes);
 }
 
@@ -256,24 +256,22 @@ bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, boo
     reply.format = in.text();
     reply.rootTransform = in.matrix();
     reply.fbx = in.blob();
+    const std::uint32_t count = in.u32();
+    // Each entry takes at least its eight-byte length, so a count beyond what is left is a broken reply.
+    if (!in.good() || count > in.remaining() / 8)
+        return false;
+    reply.refusedReferences.clear();
+    for (std::uint32_t i = 0; i < count; ++i)
+        reply.refusedReferences.push_back(in.text());
     return in.finished();
 }
 
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply& reply, bool& succeeded, std::string& error)
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply&, bool& succeeded, std::string& error)
 {
     Reader in(bytes);
     if (!openReply(in, RequestKind::Export, succeeded, error))
         return false;
-    if (!succeeded)
-        return true;
-    const std::uint32_t count = in.u32();
-    // Each entry takes four bytes, so a count beyond what is left is a broken reply.
-    if (!in.good() || count > in.remaining() / 4)
-        return false;
-    reply.damagedUVSets.clear();
-    for (std::uint32_t i = 0; i < count; ++i)
-        reply.damagedUVSets.push_back(in.u32());
-    return in.finished();
+    return !succeeded || in.finished();
 }
 
 } // namespace modelworker

@@ -73,31 +73,12 @@ std::string describeDropped(const std::string& assimpId, int kept, const std::ve
            channelList(written) + ". Not written: " + channelList(dropped) + ".";
 }
 
-std::string describeDamaged(const std::string& assimpId, const std::vector<std::uint32_t>& damagedSets,
-                            const std::vector<std::vector<std::size_t>>& objects)
-{
-    std::set<std::size_t> damaged;
-    for (std::uint32_t set : damagedSets)
-        for (const auto& channels : objects)
-            if (set < channels.size())
-                damaged.insert(channels[set]);
-    if (damaged.empty())
-        return {};
-    return "The file was written, but the " + formatName(assimpId) + " writer merged vertices that differ only in UV " +
-           channelList(damaged) + ": in the file, " + (damaged.size() == 1 ? "that channel is" : "those channels are") +
-           " wrong where such vertices meet.";
-}
-
 } // namespace
 
-std::string describeLostUVChannels(const std::string& assimpId, const uuids::uuid& id,
-                                   const std::vector<std::uint32_t>& damagedSets)
+std::string describeLostUVChannels(const std::string& assimpId, const uuids::uuid& id)
 {
-    const auto objects = channelsWithData(id);
     const int kept = keptUVChannels(assimpId);
-    if (kept >= 0)
-        return describeDropped(assimpId, kept, objects);
-    return describeDamaged(assimpId, damagedSets, objects);
+    return kept >= 0 ? describeDropped(assimpId, kept, channelsWithData(id)) : std::string();
 }
 
 } // namespace modelexport

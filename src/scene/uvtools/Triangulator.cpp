@@ -1,5 +1,6 @@
 #include "Triangulator.h"
 
+#include <SafeLog.h>
 #include <StrandelLib.h>
 
 namespace triangulator {
@@ -28,6 +29,41 @@ bool sizesMatchCorners(const std::vector<std::uint32_t>& sizes, std::size_t numC
     for (std::uint32_t size : sizes)
         total += size;
     return total == numCorners;
+}
+
+// Polygons of a few corners often come back as the fan from a good cut as well; one of many corners that does
+// was given up on: the engine replaces whatever the ear clipper could not finish (degenerate outlines, or its
+// work limit on huge ones) by the fan.
+constexpr std::uint32_t kFanWarningDegree = 64;
+
+void warnAboutFannedPolygons(const std::vector<std::uint32_t>& triangles,
+                             const std::vector<std::uint32_t>& polygonVertexIndices,
+                             const std::vector<std::uint32_t>& polygonSizes)
+{
+    std::size_t corner = 0;
+    std::size_t t = 0;
+    for (std::size_t p = 0; p < polygonSizes.size(); ++p) {
+        const std::uint32_t degree = polygonSizes[p];
+        if (degree < 3)
+            return;
+        const std::size_t count = 3 * static_cast<std::size_t>(degree - 2);
+        if (t + count > triangles.size())
+            return;
+        if (degree > kFanWarningDegree) {
+            bool fan = true;
+            for (std::uint32_t i = 1; fan && i + 1 < degree; ++i) {
+                const std::size_t k = t + 3 * static_cast<std::size_t>(i - 1);
+                fan = triangles[k] == polygonVertexIndices[corner] &&
+                      triangles[k + 1] == polygonVertexIndices[corner + i] &&
+                      triangles[k + 2] == polygonVertexIndices[corner + i + 1];
+            }
+            if (fan)
+                safelog::warn("Polygon {} with {} corners could not be cut into ears; it is triangulated as a fan.",
+                              p, degree);
+        }
+        corner += degree;
+        t += count;
+    }
 }
 
 } // namespace
@@ -67,6 +103,7 @@ std::vector<std::uint32_t> triangulate(const std::vector<glm::vec3>& positions,
     if (buffer)
         triangles.assign(buffer, buffer + count);
     StrandelLib::FreeIndexBuffer(&buffer);
+    warnAboutFannedPolygons(triangles, polygonVertexIndices, polygonSizes);
     return triangles;
 }
 

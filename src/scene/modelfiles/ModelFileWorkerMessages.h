@@ -32,6 +32,7 @@ struct ImportReply {
     std::string format;                     // the importer's extensions, e.g. "gltf glb"
     RowMajorMatrix rootTransform = kIdentityRows; // the root node's transform, unit scale taken out
     std::vector<std::uint8_t> fbx;          // the scene as an FBX file (unit in its global settings)
+    std::vector<std::string> refusedReferences; // files the model names that were not read (outside its folder)
 };
 
 // Write an FBX file with Assimp in another format.
@@ -44,11 +45,8 @@ struct ExportRequest {
     WorkerLimits limits;
 };
 
-struct ExportReply {
-    // Positions of the UV sets (1 and above) that the writer damaged by joining vertices that differ
-    // only in them; found by reading the written file back.
-    std::vector<std::uint32_t> damagedUVSets;
-};
+// A written file needs no more than the word that it was written.
+struct ExportReply {};
 
 enum class RequestKind : std::uint8_t { Import = 1, Export = 2 };
 

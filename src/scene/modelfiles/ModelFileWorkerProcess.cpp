@@ -249,6 +249,38 @@ std::uint64_t fileSize(const std::string& path)
     return ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
+// A named pipe or a device would keep the reader waiting until its time limit, so only regular files
+// (symbolic links to them included) go to the worker.
+bool isRegularFile(const std::string& path, std::string& error)
+{
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    switch (type) {
+    case std::filesystem::file_type::regular:
+        return true;
+    case std::filesystem::file_type::not_found:
+        error = "The file does not exist: " + path;
+        break;
+    case std::filesystem::file_type::directory:
+        error = "This is a folder, not a model file: " + path;
+        break;
+    case std::filesystem::file_type::fifo:
+        error = "This is a named pipe, not a regular file: " + path;
+        break;
+    case std::filesystem::file_type::socket:
+        error = "This is a socket, not a regular file: " + path;
+        break;
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character:
+        error = "This is a device, not a regular file: " + path;
+        break;
+    default:
+        error = ec ? "The file cannot be examined: " + ec.message() : "This is not a regular file: " + path;
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void setWorkerProgram(const std::string& program)
@@ -271,6 +303,8 @@ void setTimeLimitOverride(std::uint32_t seconds)
 
 bool importModel(const std::string& path, ImportReply& reply, std::string& error)
 {
+    if (!isRegularFile(path, error))
+        return false;
     const std::uint64_t size = fileSize(path);
     ImportRequest request;
     request.path = path;

@@ -48,8 +48,6 @@ public:
     // Export: has the worker write the model file from the buffer.
     bool writeBufferToAssimp();
 
-    // Positions (1 and above) of the UV sets that the last export's writer damaged.
-    const std::vector<std::uint32_t>& damagedUVSets() const { return damagedSets; }
     const std::vector<std::uint8_t>& data() const { return buffer; }
 
     // The largest stream: far beyond any FBX file, small enough that no position arithmetic overflows.
@@ -70,5 +68,4 @@ private:
     std::string exportFormat;
     mutable std::string errorText;
     std::vector<std::uint8_t> buffer;
-    std::vector<std::uint32_t> damagedSets;
 };

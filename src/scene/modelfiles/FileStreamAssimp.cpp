@@ -181,7 +181,10 @@ bool FileStreamAssimp::readBufferFromAssimp()
         return false;
     }
     modelworker::ImportReply reply;
-    if (!modelworker::importModel(path, reply, reason)) {
+    const bool imported = modelworker::importModel(path, reply, reason);
+    for (const std::string& reference : reply.refusedReferences)
+        safelog::warn("Skipped \"{}\": a model may only refer to regular files inside its own folder.", reference);
+    if (!imported) {
         fail(reason);
         return false;
     }
@@ -198,7 +201,6 @@ bool FileStreamAssimp::readBufferFromAssimp()
 
 bool FileStreamAssimp::writeBufferToAssimp()
 {
-    damagedSets.clear();
     if (exportFormat.empty()) {
         fail("Unspecified export format, cannot write file.");
         return false;
@@ -224,6 +226,5 @@ bool FileStreamAssimp::writeBufferToAssimp()
         fail(reason);
         return false;
     }
-    damagedSets = std::move(reply.damagedUVSets);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <assimp/scene.h>
 
 #include "AssimpStages.h"
+#include "FolderIOSystem.h"
 
 namespace modelworker {
 
@@ -121,11 +123,23 @@ RowMajorMatrix rowsOf(const aiMatrix4x4& m)
 
 bool importWithAssimp(const ImportRequest& request, ImportReply& reply, std::string& error)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(request.path, ec)) {
+        error = "The file is not a regular file.";
+        return false;
+    }
     if (!plyHeaderEnds(request.path, error))
         return false;
     Assimp::Importer importer;
-    if (!importer.ReadFile(request.path, aiProcess_GlobalScale)) {
+    auto* files = new FolderIOSystem(request.path);
+    importer.SetIOHandler(files); // the importer owns it from here
+    const aiScene* read = importer.ReadFile(request.path, aiProcess_GlobalScale);
+    reply.refusedReferences = files->refusedReferences();
+    if (!read) {
         error = importer.GetErrorString();
+        if (!reply.refusedReferences.empty())
+            error += " It refers to \"" + reply.refusedReferences.front() +
+                     "\", which is not a file inside the model's folder and is not read.";
         return false;
     }
     reply.format = importFormat(importer);

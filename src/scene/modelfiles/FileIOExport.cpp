@@ -47,7 +47,7 @@ bool writeWithAssimp(FbxExporter& exporter, FbxScene& scene, FileStreamAssimp& s
         error = stream.getErrorString();
         return false;
     }
-    const std::string warning = describeLostUVChannels(assimpFormat, id, stream.damagedUVSets());
+    const std::string warning = describeLostUVChannels(assimpFormat, id);
     if (!warning.empty()) {
         safelog::warn("{}", warning);
         signaling.emitUserNotification(kUserWarning, warning);
