@@ -230,7 +230,7 @@ TEST_F(FileIOTest, HugePolygonsLoadQuicklyAndOnesThatCannotBeCutBecomeFans)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     logger->sinks().pop_back();
     ASSERT_FALSE(id.is_nil()) << error;
-    EXPECT_LT(seconds, 30.0) << "a guard against hangs; bench/ear_clipping_bench has the figures";
+    EXPECT_LT(seconds, 60.0) << "a guard against hangs (sanitizer builds are slow); bench/ear_clipping_bench has the figures";
 
     const MeshDataStorage& disc = SceneStorage::get().getMeshStorage(id, 0);
     const MeshDataStorage& fanned = SceneStorage::get().getMeshStorage(id, 1);
