@@ -1,6 +1,7 @@
 // Whole pack calls: per-object and combined results, coverage, density, rescaling, the fit into the unit
 // square, the overflow warning, per-object configuration and free charts packed around locked polygons.
 
+#include "ChartGenerators.h"
 #include "LayoutChecker.h"
 #include "PackCall.h"
 #include "StrandelLib.h"
@@ -174,6 +175,62 @@ TEST_F(PackPipelineTest, RescalingGivesEveryChartOneTexelDensity)
         highest = std::max(highest, area.surface / area.uv);
     }
     EXPECT_GT(highest / lowest, 1.5);
+}
+
+TEST_F(PackPipelineTest, SquashedChartDoesNotSetTheLayoutScale)
+{
+    // Nineteen quads and a unit quad whose UVs are a strip with its corners nearly on one line: the strip
+    // gets the length of its 3D side at the others' density, and the others keep one density between them.
+    struct Case {
+        const char* name;
+        double density;
+        int8_t tilesX;
+    };
+    for (const Case& c : std::vector<Case>{{"rescaled", 0.0, 1}, {"target density", 100.0, 1}, {"two tiles", 0.0, 2}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        objects.push_back(uvtest::QuadsWithSquashedUVs(19, 1, 3));
+        options.rescale = true;
+        options.density = c.density;
+        options.tilesX = c.tilesX;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        EXPECT_TRUE(reports.empty()) << reports[0].second;
+        const TestObject& object = objects[0];
+        ASSERT_TRUE(uvtest::CheckLayout(Layout(object)).allFinite);
+        const std::vector<Area> areas = PolygonAreas(object);
+        std::vector<double> tileRatio(2, 0.0);
+        auto tileOf = [&](uint32_t polygon) { return object.resultVertices[3 * object.resultIndices[4 * polygon]] < 1.0 ? 0 : 1; };
+        for (uint32_t p = 0; p < 19; ++p) {
+            double& reference = tileRatio[tileOf(p)];
+            const double ratio = areas[p].surface / areas[p].uv;
+            reference = reference == 0.0 ? ratio : reference;
+            EXPECT_NEAR(ratio / reference, 1.0, 1e-9) << "quad " << p;
+        }
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t v = object.resultIndices[4 * 19 + k];
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = std::min(low[axis], object.resultVertices[3 * v + axis]);
+                high[axis] = std::max(high[axis], object.resultVertices[3 * v + axis]);
+            }
+        }
+        const double stripLength = std::max(high[0] - low[0], high[1] - low[1]);
+        ASSERT_GT(tileRatio[tileOf(19)], 0.0);
+        EXPECT_NEAR(stripLength * std::sqrt(tileRatio[tileOf(19)]), 1.0, 1e-9) << "the length of its 3D side";
+    }
+
+    // The layout is as full as the one of the nineteen quads alone.
+    ClearObjects();
+    objects.push_back(uvtest::QuadsWithSquashedUVs(19, 0, 3));
+    options = uvtest::DefaultOptions();
+    options.rescale = true;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const double alone = coverage;
+    ClearObjects();
+    objects.push_back(uvtest::QuadsWithSquashedUVs(19, 1, 3));
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    EXPECT_GT(coverage, 0.95 * alone);
 }
 
 TEST_F(PackPipelineTest, TargetDensityIsMetWithoutFitting)
