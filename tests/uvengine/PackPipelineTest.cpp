@@ -355,6 +355,48 @@ TEST_F(PackPipelineTest, ZeroAreaUVsFailWithTheirText)
     EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
 }
 
+TEST_F(PackPipelineTest, AreasOutOfTheRangeOfDoublesFailWithTheirCause)
+{
+    struct Case {
+        const char* name;
+        double positionScale;
+        double uvScale;
+        double density;
+        int8_t tilesX;
+        const char* text;
+    };
+    const char* const uvOverflow = "UV map area is too large to compute: the UV coordinates overflow. Unable to repack.";
+    const char* const uvUnderflow =
+        "UV map area is too small to compute: the UV coordinates lie too close together. Unable to repack.";
+    const char* const surfaceOverflow =
+        "Surface area is too large to compute: the vertex positions overflow. Unable to repack.";
+    const char* const noSurface =
+        "Surface has area of zero or too small to compute: no texel density can be measured. Unable to repack.";
+    const char* const densityOverflow = "Texel density is too large: the rescaled UV map overflows. Unable to repack.";
+    for (const Case& c : std::vector<Case>{{"positions near 1e200", 1e200, 1.0, 0.0, 1, surfaceOverflow},
+                                           {"positions near 1e-200", 1e-200, 1.0, 0.0, 1, noSurface},
+                                           {"UVs scaled by 1e-300", 1.0, 1e-300, 0.0, 1, uvUnderflow},
+                                           {"UVs scaled by 1e-300 on tiles", 1.0, 1e-300, 0.0, 2, uvUnderflow},
+                                           {"UVs scaled by 1e200", 1.0, 1e200, 0.0, 1, uvOverflow},
+                                           {"density 1e300", 1.0, 1.0, 1e300, 1, densityOverflow},
+                                           {"density 1e300 on tiles", 1.0, 1.0, 1e300, 2, densityOverflow}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        objects.push_back(uvtest::MakeRandomCharts(3, 5, 2));
+        for (double& value : objects[0].geoVertices)
+            value *= c.positionScale;
+        for (double& value : objects[0].uvVertices)
+            value *= c.uvScale;
+        options.rescale = true;
+        options.density = c.density;
+        options.tilesX = c.tilesX;
+        EXPECT_EQ(Pack(), PackFailed);
+        EXPECT_EQ(Error(), c.text);
+        EXPECT_EQ(objects[0].resultVertices, nullptr);
+    }
+}
+
 TEST_F(PackPipelineTest, TiledRunsRescaleEvenWithoutTheSwitchAndNormaliseEveryTileOnItsOwn)
 {
     objects.push_back(uvtest::MakeRandomCharts(13, 8, 2));

@@ -10,7 +10,6 @@ namespace StrandelUnwrapper {
 namespace {
 
 constexpr const char* SourceFile = "Unwrapper/Rescaler";
-constexpr const char* ZeroAreaText = "UV map has area of zero. Unable to repack.";
 
 // A chart whose UVs are this many times thinner than its surface squashes it: a strip of texture mapped onto
 // a quad, for example. Its area ratio says nothing about its size on the texture.
@@ -50,10 +49,32 @@ ChartSize SizeOf(const ChartMeasures& measures, size_t c)
     return {measures.uvArea[c], measures.surfaceArea[c], LongestSide(measures.uvBox[c]), measures.surfaceExtent[c]};
 }
 
+[[noreturn]] void Fail(const char* text) { ThrowUnwrapperException(text, SourceFile, __LINE__); }
+
+// Fails with the cause when the areas leave no ratio to take the mean of.
+void RequireMeasurableAreas(const std::vector<ChartSize>& sizes)
+{
+    bool uvArea = false, surfaceArea = false, both = false;
+    for (const ChartSize& c : sizes) {
+        if (std::isinf(c.surfaceArea) || std::isnan(c.surfaceArea))
+            Fail(RescaleText::SurfaceOverflow);
+        if (std::isinf(c.uvArea) || std::isnan(c.uvArea))
+            Fail(RescaleText::UVAreaOverflow);
+        uvArea = uvArea || c.uvArea > 0.0;
+        surfaceArea = surfaceArea || c.surfaceArea > 0.0;
+        both = both || (c.uvArea > 0.0 && c.surfaceArea > 0.0);
+    }
+    if (!uvArea)
+        Fail(RescaleText::ZeroUVArea);
+    if (!surfaceArea || !both)
+        Fail(RescaleText::ZeroSurface);
+}
+
 // Mean ratio of surface to UV area over the charts scaled by area (locked ones included); over every chart
 // with both areas when none is.
 double MeanAreaRatio(const std::vector<ChartSize>& sizes, const std::vector<ScaleRule>& rules)
 {
+    RequireMeasurableAreas(sizes);
     for (bool ordinaryOnly : {true, false}) {
         double sum = 0.0;
         size_t count = 0;
@@ -65,10 +86,23 @@ double MeanAreaRatio(const std::vector<ChartSize>& sizes, const std::vector<Scal
                 ++count;
             }
         }
-        if (count > 0 && sum > 0.0 && std::isfinite(sum))
+        if (count > 0 && !std::isfinite(sum))
+            Fail(RescaleText::RatioOverflow);
+        if (count > 0 && sum > 0.0)
             return sum / static_cast<double>(count);
     }
-    ThrowUnwrapperException(ZeroAreaText, SourceFile, __LINE__);
+    Fail(RescaleText::ZeroSurface);
+}
+
+// Fails when a rescaled chart would leave the range of doubles.
+void RequireFiniteResult(const std::vector<ChartSize>& sizes, const std::vector<double>& factor, bool fixedDensity)
+{
+    double area = 0.0;
+    for (size_t c = 0; c < sizes.size(); ++c) {
+        area += sizes[c].uvArea * factor[c] * factor[c];
+        if (!std::isfinite(factor[c]) || !std::isfinite(sizes[c].uvLength * factor[c]) || !std::isfinite(area))
+            Fail(fixedDensity ? RescaleText::DensityOverflow : RescaleText::ScaleOverflow);
+    }
 }
 
 // Geometric mean of the factors of the unlocked charts scaled by area; 1 when there is none.
@@ -160,6 +194,7 @@ RescaleFactors ComputeRescaleFactors(const ChartMeasures& measures, const std::u
         }
         result.shrunkCharts = ShrinkOverlongCharts(sizes, lockedCharts, result.factor);
     }
+    RequireFiniteResult(sizes, result.factor, fixedDensity);
     return result;
 }
 

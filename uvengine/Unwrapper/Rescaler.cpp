@@ -12,7 +12,6 @@ namespace StrandelUnwrapper {
 namespace {
 
 constexpr const char* SourceFile = "Unwrapper/Rescaler";
-constexpr const char* ZeroAreaText = "UV map has area of zero. Unable to repack.";
 
 std::unordered_set<uint32_t> LockedCharts(const std::vector<uint32_t>& chartOfTriangle,
                                           const std::vector<uint32_t>& lockedCorners)
@@ -125,11 +124,44 @@ double TotalUVArea(const UnwrapperMesh& mesh)
     return total;
 }
 
+namespace {
+
+// True when the used UVs, moved to the origin and scaled to a unit extent, cover some area: a total area of 0
+// then means coordinates too close together for doubles, not a flat layout.
+bool HasAreaAtUnitExtent(const UnwrapperMesh& mesh)
+{
+    Bounds2D box;
+    for (uint32_t index : mesh.triangleUVIndices)
+        if (index < mesh.uvVertices.size())
+            box.Expand(mesh.uvVertices[index].x, mesh.uvVertices[index].y);
+    const double extent = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (box.empty || !(extent > 0.0))
+        return false;
+    const double scale = std::isfinite(1.0 / extent) ? 1.0 / extent : std::ldexp(1.0, 1000);
+    auto unit = [&](uint32_t index) {
+        const Vector3& uv = mesh.uvVertices[index];
+        return Vector3{(uv.x - box.min.x) * scale, (uv.y - box.min.y) * scale, 0.0};
+    };
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        const uint32_t* corner = &mesh.triangleUVIndices[3 * t];
+        if (TriangleArea(unit(corner[0]), unit(corner[1]), unit(corner[2])) > 0.0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void RequireUVArea(const UnwrapperMesh& mesh)
 {
     const double total = TotalUVArea(mesh);
-    if (!(total > 0.0) || !std::isfinite(total))
-        ThrowUnwrapperException(ZeroAreaText, SourceFile, __LINE__);
+    if (total > 0.0 && std::isfinite(total))
+        return;
+    if (!(total == 0.0))
+        ThrowUnwrapperException(RescaleText::UVAreaOverflow, SourceFile, __LINE__);
+    if (HasAreaAtUnitExtent(mesh))
+        ThrowUnwrapperException(RescaleText::UVAreaUnderflow, SourceFile, __LINE__);
+    ThrowUnwrapperException(RescaleText::ZeroUVArea, SourceFile, __LINE__);
 }
 
 void FitUVsToUnitSquare(uint32_t width, uint32_t height, UnwrapperMesh& mesh, bool enabled, double padding)
