@@ -231,6 +231,18 @@ TEST_P(CommandMode, AnObjectTheEngineSkipsIsAnErrorWithItsReason)
     EXPECT_GT(error.size(), lead.size()) << error;
 }
 
+// The engine fails the whole call for one object (here UVs that all lie on one point); the host learns which.
+TEST_P(CommandMode, AnEngineFailureNamesItsObject)
+{
+    const Form form = GetParam();
+    CmdGeometry flat = movable(form, cmdtest::quadGrid(2, "Flat", 2, 1));
+    for (SimpleLibVertex& uv : flat.uvVertices)
+        uv = {0.5, 0.5, 0.0};
+    const std::string body = request(form, CmdOptions{}, {movable(form, cmdtest::quadGrid(1, "Fine", 1, 1)), flat});
+    EXPECT_EQ(errorOf(form, body), cmdtest::objectText(form == Form::Binary ? "Flat" : "\"Flat\"",
+                                                       "UV map has area of zero. Unable to repack."));
+}
+
 TEST_P(CommandMode, ABodyCutShortIsRefused)
 {
     const Form form = GetParam();

@@ -270,37 +270,56 @@ TEST_F(PackPipelineTest, FittedLayoutKeepsHalfThePaddingFromTheBorder)
     }
 }
 
-TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare)
+TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquareAndNamesTheObject)
 {
     struct Case {
         const char* name;
         double density;
         double uvOffset;
         bool lockAll;
+        bool combine;
         bool warns;
     };
-    for (const Case& c : std::vector<Case>{{"fitted", 0.0, 3.0, false, false},
-                                           {"small target density", 10.0, 0.0, false, false},
-                                           {"large target density", 2000.0, 0.0, false, true},
-                                           {"locked inside", 0.0, 0.2, true, false},
-                                           {"locked outside", 0.0, 1.5, true, true}}) {
+    for (const Case& c : std::vector<Case>{{"fitted", 0.0, 3.0, false, false, false},
+                                           {"small target density", 10.0, 0.0, false, false, false},
+                                           {"large target density", 2000.0, 0.0, false, false, true},
+                                           {"large target density, combined", 2000.0, 0.0, false, true, true},
+                                           {"locked inside", 0.0, 0.2, true, false, false},
+                                           {"locked outside", 0.0, 1.5, true, false, true}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
+        // A small chart that fits at every density first: the warning is about the second object.
+        TestObject small;
+        uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
+        objects.push_back(small);
         objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.1, c.uvOffset, c.uvOffset));
         if (c.lockAll)
-            objects[0].lockedPolygons = {0, 1, 2, 3};
+            objects[1].lockedPolygons = {0, 1, 2, 3};
         options.density = c.density;
+        options.combine = c.combine;
         ASSERT_EQ(Pack(), PackSucceeded) << Error();
         if (c.warns) {
             ASSERT_EQ(reports.size(), 1u);
-            EXPECT_EQ(reports[0].first, 1000 - 1) << "type 1, object index -1";
+            EXPECT_EQ(reports[0].first, c.combine ? 1000 - 1 : 1000 + 1)
+                << "type 1, the object's position; -1 for the objects packed together";
             EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
         } else {
-            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(reports.empty()) << reports[0].second;
         }
-        EXPECT_NE(objects[0].resultVertices, nullptr) << "the results are still written";
+        EXPECT_NE(objects[1].resultVertices, nullptr) << "the results are still written";
     }
+}
+
+TEST_F(PackPipelineTest, FailureNamesTheObjectThatEndedTheCall)
+{
+    objects.push_back(uvtest::MakeQuadGrid(2, 2));
+    objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.0, 0.5, 0.5));  // every UV on one point
+    EXPECT_EQ(Pack(), PackFailed);
+    EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, 2000 + 1) << "type 2, the failing object's position";
+    EXPECT_EQ(reports[0].second, Error());
 }
 
 TEST_F(PackPipelineTest, ResultsDoNotDependOnObjectOrder)

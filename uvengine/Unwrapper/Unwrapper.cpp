@@ -194,8 +194,11 @@ bool ProcessObject(const UnwrapperConfig& runConfig, const ObjectRecord& record,
 bool ProcessObjectGuarded(const UnwrapperConfig& runConfig, ObjectRecord& record, ChartAdjacency& adjacency)
 {
     const std::vector<uint32_t> lockedCorners = record.lockedCorners;
+    // Warnings name the object; the merged object of a combined run is none of the caller's.
+    UnwrapperConfig config = runConfig;
+    config.reportObject = record.objectIndex == NoIndex ? -1 : static_cast<int32_t>(record.objectIndex);
     try {
-        ProcessObject(runConfig, record, record.resultUVVertices, record.resultTriangleUVIndices, adjacency,
+        ProcessObject(config, record, record.resultUVVertices, record.resultTriangleUVIndices, adjacency,
                       lockedCorners);
     } catch (const Exception& failure) {
         record.errorText = FormatObjectError(failure);
