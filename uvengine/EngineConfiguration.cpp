@@ -69,6 +69,10 @@ void UnwrapperInterface::SetConfig(const StrandelLibOptions& options)
         if (source->statusCallback != nullptr)
             source->statusCallback(type, -1, text.c_str());
     };
+    packing.objectStatus = [source](int32_t type, int32_t objectIndex, const std::string& text) {
+        if (source->statusCallback != nullptr)
+            source->statusCallback(type, objectIndex, text.c_str());
+    };
 
     packing.width = options.width;
     packing.height = options.height;

@@ -13,6 +13,8 @@ namespace StrandelUnwrapper {
 using ProgressFunction = std::function<int32_t(float)>;
 // Takes a report type and a text.
 using StatusFunction = std::function<void(int32_t, const std::string&)>;
+// Takes a report type, the caller's position of the object it is about (-1: the whole run) and a text.
+using ObjectStatusFunction = std::function<void(int32_t, int32_t, const std::string&)>;
 
 enum UnwrapperMode : uint32_t {
     AdjacencyOnly = 0,
@@ -43,6 +45,8 @@ struct UnwrapperConfig {
     bool tileOptionFlag = false;
     ProgressFunction progress;
     StatusFunction status;
+    ObjectStatusFunction objectStatus;
+    int32_t reportObject = -1;  // the object being processed, named in warnings; -1 in a combined run
     bool rescale = false;
     bool fitToSquare = true;
     bool noDensity = true;
@@ -56,10 +60,12 @@ struct UnwrapperConfig {
     // Settles switches that depend on each other; each Unwrapper applies it to its own copy.
     void Normalize();
 
-    // Reports through the status callable when one is installed.
+    // Reports about the object being processed, through the status callable when one is installed.
     void ReportStatus(int32_t type, const std::string& text) const
     {
-        if (status)
+        if (objectStatus)
+            objectStatus(type, reportObject, text);
+        else if (status)
             status(type, text);
     }
     // True when the progress callable asks to cancel.

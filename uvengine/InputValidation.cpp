@@ -43,6 +43,16 @@ bool DegreesMatchCorners(const SimpleLibObject& object)
     return sum == object.numGeoIndices;
 }
 
+// The first polygon of fewer than three corners, or numPolygons. Call only after the degrees were checked.
+uint32_t FirstPolygonWithoutArea(const SimpleLibObject& object)
+{
+    for (uint32_t p = 0; p < object.numPolygons; ++p) {
+        if (object.polygonDegrees[p] < 3)
+            return p;
+    }
+    return object.numPolygons;
+}
+
 bool GeometryIndicesValid(const SimpleLibObject& object)
 {
     if (object.numGeoVertices != 0 && object.geoVertices == nullptr)
@@ -71,12 +81,16 @@ const char* InvalidOptionsReason(const StrandelLibOptions& options)
     return nullptr;
 }
 
-const char* InvalidObjectMessage(const SimpleLibObject& object)
+std::string InvalidObjectMessage(const SimpleLibObject& object)
 {
     if (!GeometryIndicesValid(object))
         return "Invalid geoIndices input data was encountered. ";
     if (!DegreesMatchCorners(object))
         return "Invalid polygonDegrees input data was encountered. ";
+    // Such a polygon cannot be triangulated; the object is left out like other bad data instead of failing
+    // the whole call later.
+    if (const uint32_t p = FirstPolygonWithoutArea(object); p < object.numPolygons)
+        return "Polygon " + std::to_string(p) + " has fewer than 3 corners.";
     if (object.numUVVertices == 0 || object.uvVertices == nullptr || object.uvIndices == nullptr)
         return "No uv data provided for this object.";
     if (!AllBelow(object.uvIndices, object.numGeoIndices, object.numUVVertices))
@@ -94,7 +108,7 @@ const char* InvalidObjectMessage(const SimpleLibObject& object)
         return "An invalid pointer for resultIndices was provided.";
     if (object.numResultVertices == nullptr)
         return "An invalid pointer for numResultVertices was provided.";
-    return nullptr;
+    return {};
 }
 
 bool HasConsistentIndices(const SimpleLibObject& object, bool checkPolygonDegrees)
@@ -127,13 +141,13 @@ int32_t ValidateInput(const StrandelLibOptions* options, const SimpleLibObject* 
     if (count == 0)
         return PackInvalidInput;
     for (uint32_t i = 0; i < count; ++i) {
-        const char* message = InvalidObjectMessage(objects[i]);
-        if (message == nullptr) {
+        const std::string message = InvalidObjectMessage(objects[i]);
+        if (message.empty()) {
             validIndices.push_back(i);
             continue;
         }
         if (options->statusCallback != nullptr)
-            options->statusCallback(1, static_cast<int32_t>(i), message);
+            options->statusCallback(1, static_cast<int32_t>(i), message.c_str());
     }
     return validIndices.empty() ? PackInvalidInput : PackSucceeded;
 }

@@ -5,6 +5,7 @@
 #include "StrandelLib.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace StrandelLib {
@@ -17,8 +18,8 @@ int32_t ValidateInput(const StrandelLibOptions* options, const SimpleLibObject* 
 // The reason the options are invalid, or null when they are fine.
 const char* InvalidOptionsReason(const StrandelLibOptions& options);
 
-// The message of the first check the object fails, or null when it is valid.
-const char* InvalidObjectMessage(const SimpleLibObject& object);
+// The message of the first check the object fails, or an empty text when it is valid.
+std::string InvalidObjectMessage(const SimpleLibObject& object);
 
 // True when every index of the object is in range and its polygon degrees add up to its corner count, so
 // that its lists can be read without checks. Used by the single-object functions.

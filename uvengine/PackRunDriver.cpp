@@ -45,6 +45,7 @@ void Append(std::vector<T>& target, const std::vector<T>& source)
 bool ProcessCombined(const UnwrapperConfig& config, std::vector<ObjectRecord>& records, std::string& failureText)
 {
     ObjectRecord merged;
+    merged.objectIndex = NoIndex;
     ChartAdjacency mergedAdjacency;
     std::vector<MergeRange> ranges;
     ranges.reserve(records.size());
@@ -174,6 +175,13 @@ double PolygonArea(const std::vector<uint32_t>& corners, const std::vector<Vecto
     return std::fabs(0.5 * sum);
 }
 
+// Names the object whose failure ends the call (type 2), so that a caller with several objects can tell which.
+void ReportObjectFailure(const UnwrapperConfig& config, const ObjectRecord& record)
+{
+    if (config.objectStatus && record.objectIndex != NoIndex)
+        config.objectStatus(2, static_cast<int32_t>(record.objectIndex), record.errorText);
+}
+
 } // namespace
 
 double ComputeCoverage(const std::vector<ObjectRecord>& records, int32_t tileCount)
@@ -224,6 +232,7 @@ int32_t PackObjectsImpl(const StrandelLibOptions& options, const SimpleLibObject
 
     for (ObjectRecord& record : records) {
         if (!AnalyzeObjectData(record)) {
+            ReportObjectFailure(config, record);
             CopyErrorText(record.errorText, errorText);
             return PackFailed;
         }
@@ -234,6 +243,7 @@ int32_t PackObjectsImpl(const StrandelLibOptions& options, const SimpleLibObject
         for (ObjectRecord& record : records) {
             ChartAdjacency adjacency;
             if (!ProcessObjectGuarded(config, record, adjacency)) {
+                ReportObjectFailure(config, record);
                 CopyErrorText(record.errorText, errorText);
                 return PackFailed;
             }

@@ -22,6 +22,7 @@ std::unique_ptr<CmdConverter> CmdHandler::converter;
 // Set during static initialisation: no progress frame goes out in the process's first second.
 std::chrono::steady_clock::time_point CmdHandler::lastSendTime = std::chrono::steady_clock::now();
 std::map<int32_t, std::string> CmdHandler::objectWarnings;
+std::map<int32_t, std::string> CmdHandler::objectFailures;
 
 CmdHandler::CmdHandler(CmdConverterType type)
 {
@@ -105,6 +106,7 @@ bool CmdHandler::pack(const StrandelLib::StrandelLibOptions& options,
                       const std::vector<StrandelLib::SimpleLibObject>& libObjects, CmdResultStorage& storage)
 {
     objectWarnings.clear();
+    objectFailures.clear();
     char* engineText = nullptr;
     const auto count = static_cast<uint32_t>(libObjects.size());
     const int32_t result =
@@ -119,6 +121,9 @@ bool CmdHandler::pack(const StrandelLib::StrandelLibOptions& options,
     if (skipped && (success || error.empty())) {
         error = *skipped;
         success = false;
+    } else if (!success) {
+        if (const std::optional<std::string> failed = failedObjectError())
+            error = *failed;
     }
     if (success) {
         try {
@@ -136,6 +141,15 @@ std::optional<std::string> CmdHandler::skippedObjectError(const CmdResultStorage
 {
     for (const auto& [index, reason] : objectWarnings) {
         if (index >= 0 && size_t(index) < objects.size() && storage.numResultVertices[size_t(index)] == 0)
+            return objectErrorText(objects[size_t(index)].name, reason);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CmdHandler::failedObjectError() const
+{
+    for (const auto& [index, reason] : objectFailures) {
+        if (index >= 0 && size_t(index) < objects.size() && reason == error)
             return objectErrorText(objects[size_t(index)].name, reason);
     }
     return std::nullopt;
@@ -172,6 +186,11 @@ int32_t CmdHandler::ProgressCallback(double progress)
 void CmdHandler::StatusCallback(int32_t type, int32_t objectIndex, const char* text)
 {
     constexpr int32_t warning = 1;
-    if (type == warning && objectIndex >= 0 && text != nullptr)
+    constexpr int32_t failure = 2;
+    if (objectIndex < 0 || text == nullptr)
+        return;
+    if (type == warning)
         objectWarnings.try_emplace(objectIndex, text);
+    else if (type == failure)
+        objectFailures.try_emplace(objectIndex, text);
 }

@@ -53,7 +53,8 @@ public:
     static int32_t ProgressCallback(double progress);
     // True when a whole second has passed since `lastSend`; then `now` becomes the last send time.
     static bool isProgressDue(std::chrono::steady_clock::time_point& lastSend, std::chrono::steady_clock::time_point now);
-    // Keeps the engine's first warning about each object: the reason when it skips one.
+    // Keeps the engine's first warning about each object (the reason when it skips one) and the object whose
+    // failure ended the call.
     static void StatusCallback(int32_t type, int32_t objectIndex, const char* text);
 
     std::vector<CmdGeometry> objects;
@@ -65,9 +66,12 @@ private:
     static std::unique_ptr<CmdConverter> converter;
     static std::chrono::steady_clock::time_point lastSendTime;
     static std::map<int32_t, std::string> objectWarnings;
+    static std::map<int32_t, std::string> objectFailures;
 
     // The text for an object that the engine left without results, if it said why.
     std::optional<std::string> skippedObjectError(const CmdResultStorage& storage) const;
+    // The engine's failure text with the name of the object that failed, when the engine named it.
+    std::optional<std::string> failedObjectError() const;
     // Reads and decodes the request; false with `error` set when that fails.
     bool receiveRequest(CmdOptions& options);
 };

@@ -1,5 +1,7 @@
 #include "CmdJsonConverter.h"
 
+#include "CmdJsonNumbers.h"
+
 #include <boost/json.hpp>
 
 #include <cmath>
@@ -21,23 +23,31 @@ json::value finiteOrNull(double number)
     return nullptr;
 }
 
-json::array uvVerticesOf(const CmdGeometry& object)
+// One object of a result reply, written by hand so that every UV goes out as the shortest text that reads
+// back as the same double.
+void appendResultObject(std::string& out, const CmdGeometry& object)
 {
-    json::array vertices;
-    vertices.reserve(object.uvVertices.size());
-    for (const SimpleLibVertex& vertex : object.uvVertices)
-        vertices.push_back(json::array{finiteOrNull(vertex.x), finiteOrNull(vertex.y)});
-    return vertices;
-}
-
-json::array uvIndicesOf(const CmdGeometry& object)
-{
-    json::array indices;
-    for (const auto& polygon : object.resultUVIndices) {
-        for (uint32_t index : polygon)
-            indices.push_back(index);
+    out += "{\"id\":";
+    out += std::to_string(object.id);
+    out += ",\"uvVertices\":[";
+    for (size_t v = 0; v < object.uvVertices.size(); ++v) {
+        out += v == 0 ? "[" : ",[";
+        appendJsonNumber(out, object.uvVertices[v].x);
+        out += ',';
+        appendJsonNumber(out, object.uvVertices[v].y);
+        out += ']';
     }
-    return indices;
+    out += "],\"uvIndices\":[";
+    bool first = true;
+    for (const auto& polygon : object.resultUVIndices) {
+        for (uint32_t index : polygon) {
+            if (!first)
+                out += ',';
+            out += std::to_string(index);
+            first = false;
+        }
+    }
+    out += "]}";
 }
 
 // Stores converted values of the keys that a JSON object has; absent keys leave their field as it is.
@@ -163,7 +173,7 @@ bool CmdJsonConverter::decode(const std::string& payload, CmdOptions& options, s
 {
     try {
         json::error_code ec;
-        const json::value document = json::parse(payload, ec);
+        const json::value document = parseJsonExactly(payload, ec);
         if (ec) {
             error = ec.message();
             return false;
@@ -189,21 +199,18 @@ bool CmdJsonConverter::decode(const std::string& payload, CmdOptions& options, s
 
 std::string CmdJsonConverter::encode(const std::vector<CmdGeometry>& objects, double coverage, double density) const
 {
-    json::array results;
-    results.reserve(objects.size());
-    for (const CmdGeometry& object : objects) {
-        json::object result;
-        result["id"] = object.id;
-        result["uvVertices"] = uvVerticesOf(object);
-        result["uvIndices"] = uvIndicesOf(object);
-        results.push_back(std::move(result));
+    std::string out = "{\"type\":" + std::to_string(resultMessage) + ",\"objects\":[";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendResultObject(out, objects[i]);
     }
-    json::object reply;
-    reply["type"] = resultMessage;
-    reply["objects"] = std::move(results);
-    reply["coverage"] = finiteOrNull(coverage);
-    reply["density"] = finiteOrNull(density);
-    return json::serialize(reply);
+    out += "],\"coverage\":";
+    appendJsonNumber(out, coverage);
+    out += ",\"density\":";
+    appendJsonNumber(out, density);
+    out += '}';
+    return out;
 }
 
 std::string CmdJsonConverter::encodeProgress(double progress) const

@@ -1,11 +1,14 @@
 #include "CmdExpectedTexts.h"
 #include "CmdJsonConverter.h"
+#include "CmdJsonNumbers.h"
 #include "CmdTestMessages.h"
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 
 namespace json = boost::json;
 
@@ -241,6 +244,46 @@ TEST(JsonEncode, NonFiniteNumbersBecomeNull)
     EXPECT_TRUE(reply.at("coverage").is_null());
     EXPECT_TRUE(reply.at("density").is_null());
     EXPECT_EQ(json::serialize(reply.at("objects").as_array().at(0).at("uvVertices")), "[[null,null]]");
+}
+
+TEST(JsonNumbers, UVsSurviveRequestAndReplyBitExact)
+{
+    // Values whose shortest text the library's own reading gets one unit in the last place wrong, and the
+    // extremes of the double range.
+    const std::vector<double> values = {0.1, 1.0 / 3.0, 0.30000000000000004, 0.8294207863974758,
+                                        0.6158372408826172, 2.2250738585072014e-308, 4.9e-324, 1.7976931348623157e308,
+                                        -0.0, 123456789.12345679, 7e-5, 1.0};
+    CmdGeometry object;
+    for (double value : values)
+        object.uvVertices.push_back({value, -value, 0.0});
+    const std::string body = CmdJsonConverter().encode({object}, 0.1, 0.7);
+    json::error_code ec;
+    const json::value reply = parseJsonExactly(body, ec);
+    ASSERT_FALSE(ec) << body;
+    const json::array& uvs = reply.at("objects").as_array().at(0).at("uvVertices").as_array();
+    ASSERT_EQ(uvs.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(uvs[i].as_array().at(0).to_number<double>()), std::bit_cast<uint64_t>(values[i]))
+            << values[i];
+        EXPECT_EQ(uvs[i].as_array().at(1).to_number<double>(), -values[i]);
+    }
+
+    // A request spelling the same values with 17 digits decodes to the same doubles.
+    std::string list;
+    for (double value : values) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s[%.17g,%.17g]", list.empty() ? "" : ",", value, -value);
+        list += text;
+    }
+    std::vector<SimpleLibVertex> decoded;
+    CmdJsonConverter::decodeVectorVert(decoded, parseJsonExactly("{\"a\":[" + list + "]}", ec).at("a"));
+    ASSERT_EQ(decoded.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint64_t>(decoded[i].x), std::bit_cast<uint64_t>(values[i])) << values[i];
+    EXPECT_TRUE(parseJsonExactly("[1e400]", ec).as_array().at(0).as_double() == INFINITY)
+        << "beyond the double range stays an infinity";
+    parseJsonExactly("[1] 2", ec);
+    EXPECT_EQ(ec, json::error::extra_data);
 }
 
 TEST(JsonEncode, ProgressAndError)

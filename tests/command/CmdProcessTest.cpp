@@ -149,16 +149,22 @@ TEST_P(CommandMode, PacksTwoObjects)
 TEST_P(CommandMode, LockedPolygonsKeepTheirUVs)
 {
     const Form form = GetParam();
-    CmdGeometry object = cmdtest::quadGrid(5, "Locked", 3, 1);
+    CmdGeometry object = cmdtest::quadGrid(5, "Locked", 12, 12);
     object.options.unwrapMode = form == Form::Binary ? 1 : 3;
+    // UVs that use every bit of their doubles come back bit-exact, in both forms.
+    for (size_t v = 0; v < object.uvVertices.size(); ++v) {
+        SimpleLibVertex& uv = object.uvVertices[v];
+        uv.x = 0.02 + 0.039 * uv.x + 1e-5 * std::sqrt(double(v + 2));
+        uv.y = 0.02 + 0.039 * uv.y + 1e-5 * std::cbrt(double(v + 3));
+    }
     const Reply reply = finalReply(form, serve(form, cmdtest::frame(request(form, CmdOptions{}, {object}))));
     ASSERT_EQ(reply.type, 0u) << reply.message;
     const auto corners = cornerUVs(reply.objects.at(0));
     ASSERT_EQ(corners.size(), object.uvIndices.size());
     for (size_t i = 0; i < corners.size(); ++i) {
         const SimpleLibVertex& sent = object.uvVertices[object.uvIndices[i]];
-        EXPECT_DOUBLE_EQ(corners[i][0], sent.x) << "corner " << i;
-        EXPECT_DOUBLE_EQ(corners[i][1], sent.y) << "corner " << i;
+        EXPECT_EQ(corners[i][0], sent.x) << "corner " << i;
+        EXPECT_EQ(corners[i][1], sent.y) << "corner " << i;
     }
 }
 
@@ -229,6 +235,18 @@ TEST_P(CommandMode, AnObjectTheEngineSkipsIsAnErrorWithItsReason)
     const std::string lead = cmdtest::objectText(form == Form::Binary ? "Box" : "\"Box\"", "");
     EXPECT_EQ(error.rfind(lead, 0), 0u) << error;
     EXPECT_GT(error.size(), lead.size()) << error;
+}
+
+// The engine fails the whole call for one object (here UVs that all lie on one point); the host learns which.
+TEST_P(CommandMode, AnEngineFailureNamesItsObject)
+{
+    const Form form = GetParam();
+    CmdGeometry flat = movable(form, cmdtest::quadGrid(2, "Flat", 2, 1));
+    for (SimpleLibVertex& uv : flat.uvVertices)
+        uv = {0.5, 0.5, 0.0};
+    const std::string body = request(form, CmdOptions{}, {movable(form, cmdtest::quadGrid(1, "Fine", 1, 1)), flat});
+    EXPECT_EQ(errorOf(form, body), cmdtest::objectText(form == Form::Binary ? "Flat" : "\"Flat\"",
+                                                       "UV map has area of zero. Unable to repack."));
 }
 
 TEST_P(CommandMode, ABodyCutShortIsRefused)

@@ -167,6 +167,15 @@ TEST_F(PackInterfaceTest, InvalidObjectsAreReportedAndSkipped)
              v.numPolygons = 2;
              v.numGeoIndices = 4;
          }, "Invalid polygonDegrees input data was encountered. "},
+        {"a polygon of two corners", [](auto& o, auto& v) {
+             o.polygonDegrees = {4, 2, 6, 4};  // same corner count
+             v.polygonDegrees = o.polygonDegrees.data();
+         }, "Polygon 1 has fewer than 3 corners."},
+        {"a polygon of no corner", [](auto& o, auto& v) {
+             o.polygonDegrees = {4, 4, 4, 4, 0};
+             v.polygonDegrees = o.polygonDegrees.data();
+             v.numPolygons = 5;
+         }, "Polygon 4 has fewer than 3 corners."},
         {"no UV vertices", [](auto&, auto& v) { v.numUVVertices = 0; }, "No uv data provided for this object."},
         {"null uvIndices", [](auto&, auto& v) { v.uvIndices = nullptr; }, "No uv data provided for this object."},
         {"null uvVertices", [](auto&, auto& v) { v.uvVertices = nullptr; }, "No uv data provided for this object."},
@@ -265,20 +274,6 @@ TEST_F(PackInterfaceTest, AllObjectsInvalidGivesOneReportEachAndNoText)
     options.statusCallback = nullptr;
     EXPECT_EQ(Pack(), PackInvalidInput);
     EXPECT_TRUE(reports.empty());
-}
-
-TEST_F(PackInterfaceTest, BadTopologyNamesThePolygonAndWritesNoResults)
-{
-    objects.push_back(uvtest::MakeQuadGrid(2, 2));
-    TestObject second = uvtest::MakeQuadGrid(3, 1);
-    // Polygon 1 becomes a degree-2 polygon followed by a pentagon-sized one: same corner count.
-    second.polygonDegrees = {4, 2, 6};
-    objects.push_back(second);
-    EXPECT_EQ(Pack(), PackFailed);
-    EXPECT_EQ(Error(), "Data analysis failed. Bad topology data in polygon 1");
-    EXPECT_EQ(objects[0].resultVertices, nullptr);
-    EXPECT_EQ(objects[1].resultVertices, nullptr);
-    EXPECT_EQ(coverage, 0.0);
 }
 
 TEST_F(PackInterfaceTest, ObjectWithoutPolygonsFailsInThePipeline)

@@ -1,6 +1,7 @@
 // Whole pack calls: per-object and combined results, coverage, density, rescaling, the fit into the unit
 // square, the overflow warning, per-object configuration and free charts packed around locked polygons.
 
+#include "ChartGenerators.h"
 #include "LayoutChecker.h"
 #include "PackCall.h"
 #include "StrandelLib.h"
@@ -176,6 +177,62 @@ TEST_F(PackPipelineTest, RescalingGivesEveryChartOneTexelDensity)
     EXPECT_GT(highest / lowest, 1.5);
 }
 
+TEST_F(PackPipelineTest, SquashedChartDoesNotSetTheLayoutScale)
+{
+    // Nineteen quads and a unit quad whose UVs are a strip with its corners nearly on one line: the strip
+    // gets the length of its 3D side at the others' density, and the others keep one density between them.
+    struct Case {
+        const char* name;
+        double density;
+        int8_t tilesX;
+    };
+    for (const Case& c : std::vector<Case>{{"rescaled", 0.0, 1}, {"target density", 100.0, 1}, {"two tiles", 0.0, 2}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        objects.push_back(uvtest::QuadsWithSquashedUVs(19, 1, 3));
+        options.rescale = true;
+        options.density = c.density;
+        options.tilesX = c.tilesX;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        EXPECT_TRUE(reports.empty()) << reports[0].second;
+        const TestObject& object = objects[0];
+        ASSERT_TRUE(uvtest::CheckLayout(Layout(object)).allFinite);
+        const std::vector<Area> areas = PolygonAreas(object);
+        std::vector<double> tileRatio(2, 0.0);
+        auto tileOf = [&](uint32_t polygon) { return object.resultVertices[3 * object.resultIndices[4 * polygon]] < 1.0 ? 0 : 1; };
+        for (uint32_t p = 0; p < 19; ++p) {
+            double& reference = tileRatio[tileOf(p)];
+            const double ratio = areas[p].surface / areas[p].uv;
+            reference = reference == 0.0 ? ratio : reference;
+            EXPECT_NEAR(ratio / reference, 1.0, 1e-9) << "quad " << p;
+        }
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (uint32_t k = 0; k < 4; ++k) {
+            const uint32_t v = object.resultIndices[4 * 19 + k];
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = std::min(low[axis], object.resultVertices[3 * v + axis]);
+                high[axis] = std::max(high[axis], object.resultVertices[3 * v + axis]);
+            }
+        }
+        const double stripLength = std::max(high[0] - low[0], high[1] - low[1]);
+        ASSERT_GT(tileRatio[tileOf(19)], 0.0);
+        EXPECT_NEAR(stripLength * std::sqrt(tileRatio[tileOf(19)]), 1.0, 1e-9) << "the length of its 3D side";
+    }
+
+    // The layout is as full as the one of the nineteen quads alone.
+    ClearObjects();
+    objects.push_back(uvtest::QuadsWithSquashedUVs(19, 0, 3));
+    options = uvtest::DefaultOptions();
+    options.rescale = true;
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    const double alone = coverage;
+    ClearObjects();
+    objects.push_back(uvtest::QuadsWithSquashedUVs(19, 1, 3));
+    ASSERT_EQ(Pack(), PackSucceeded) << Error();
+    EXPECT_GT(coverage, 0.95 * alone);
+}
+
 TEST_F(PackPipelineTest, TargetDensityIsMetWithoutFitting)
 {
     objects.push_back(uvtest::MakeRandomCharts(5, 4, 2));
@@ -213,37 +270,56 @@ TEST_F(PackPipelineTest, FittedLayoutKeepsHalfThePaddingFromTheBorder)
     }
 }
 
-TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare)
+TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquareAndNamesTheObject)
 {
     struct Case {
         const char* name;
         double density;
         double uvOffset;
         bool lockAll;
+        bool combine;
         bool warns;
     };
-    for (const Case& c : std::vector<Case>{{"fitted", 0.0, 3.0, false, false},
-                                           {"small target density", 10.0, 0.0, false, false},
-                                           {"large target density", 2000.0, 0.0, false, true},
-                                           {"locked inside", 0.0, 0.2, true, false},
-                                           {"locked outside", 0.0, 1.5, true, true}}) {
+    for (const Case& c : std::vector<Case>{{"fitted", 0.0, 3.0, false, false, false},
+                                           {"small target density", 10.0, 0.0, false, false, false},
+                                           {"large target density", 2000.0, 0.0, false, false, true},
+                                           {"large target density, combined", 2000.0, 0.0, false, true, true},
+                                           {"locked inside", 0.0, 0.2, true, false, false},
+                                           {"locked outside", 0.0, 1.5, true, false, true}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
+        // A small chart that fits at every density first: the warning is about the second object.
+        TestObject small;
+        uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
+        objects.push_back(small);
         objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.1, c.uvOffset, c.uvOffset));
         if (c.lockAll)
-            objects[0].lockedPolygons = {0, 1, 2, 3};
+            objects[1].lockedPolygons = {0, 1, 2, 3};
         options.density = c.density;
+        options.combine = c.combine;
         ASSERT_EQ(Pack(), PackSucceeded) << Error();
         if (c.warns) {
             ASSERT_EQ(reports.size(), 1u);
-            EXPECT_EQ(reports[0].first, 1000 - 1) << "type 1, object index -1";
+            EXPECT_EQ(reports[0].first, c.combine ? 1000 - 1 : 1000 + 1)
+                << "type 1, the object's position; -1 for the objects packed together";
             EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
         } else {
-            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(reports.empty()) << reports[0].second;
         }
-        EXPECT_NE(objects[0].resultVertices, nullptr) << "the results are still written";
+        EXPECT_NE(objects[1].resultVertices, nullptr) << "the results are still written";
     }
+}
+
+TEST_F(PackPipelineTest, FailureNamesTheObjectThatEndedTheCall)
+{
+    objects.push_back(uvtest::MakeQuadGrid(2, 2));
+    objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.0, 0.5, 0.5));  // every UV on one point
+    EXPECT_EQ(Pack(), PackFailed);
+    EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, 2000 + 1) << "type 2, the failing object's position";
+    EXPECT_EQ(reports[0].second, Error());
 }
 
 TEST_F(PackPipelineTest, ResultsDoNotDependOnObjectOrder)
@@ -296,6 +372,48 @@ TEST_F(PackPipelineTest, ZeroAreaUVsFailWithTheirText)
     objects.push_back(line);
     EXPECT_EQ(Pack(), PackFailed);
     EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
+}
+
+TEST_F(PackPipelineTest, AreasOutOfTheRangeOfDoublesFailWithTheirCause)
+{
+    struct Case {
+        const char* name;
+        double positionScale;
+        double uvScale;
+        double density;
+        int8_t tilesX;
+        const char* text;
+    };
+    const char* const uvOverflow = "UV map area is too large to compute: the UV coordinates overflow. Unable to repack.";
+    const char* const uvUnderflow =
+        "UV map area is too small to compute: the UV coordinates lie too close together. Unable to repack.";
+    const char* const surfaceOverflow =
+        "Surface area is too large to compute: the vertex positions overflow. Unable to repack.";
+    const char* const noSurface =
+        "Surface has area of zero or too small to compute: no texel density can be measured. Unable to repack.";
+    const char* const densityOverflow = "Texel density is too large: the rescaled UV map overflows. Unable to repack.";
+    for (const Case& c : std::vector<Case>{{"positions near 1e200", 1e200, 1.0, 0.0, 1, surfaceOverflow},
+                                           {"positions near 1e-200", 1e-200, 1.0, 0.0, 1, noSurface},
+                                           {"UVs scaled by 1e-300", 1.0, 1e-300, 0.0, 1, uvUnderflow},
+                                           {"UVs scaled by 1e-300 on tiles", 1.0, 1e-300, 0.0, 2, uvUnderflow},
+                                           {"UVs scaled by 1e200", 1.0, 1e200, 0.0, 1, uvOverflow},
+                                           {"density 1e300", 1.0, 1.0, 1e300, 1, densityOverflow},
+                                           {"density 1e300 on tiles", 1.0, 1.0, 1e300, 2, densityOverflow}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        objects.push_back(uvtest::MakeRandomCharts(3, 5, 2));
+        for (double& value : objects[0].geoVertices)
+            value *= c.positionScale;
+        for (double& value : objects[0].uvVertices)
+            value *= c.uvScale;
+        options.rescale = true;
+        options.density = c.density;
+        options.tilesX = c.tilesX;
+        EXPECT_EQ(Pack(), PackFailed);
+        EXPECT_EQ(Error(), c.text);
+        EXPECT_EQ(objects[0].resultVertices, nullptr);
+    }
 }
 
 TEST_F(PackPipelineTest, TiledRunsRescaleEvenWithoutTheSwitchAndNormaliseEveryTileOnItsOwn)

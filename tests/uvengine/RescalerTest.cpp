@@ -2,6 +2,7 @@
 
 #include "EngineErrors.h"
 #include "Unwrapper/ClippedChartArea.h"
+#include "Unwrapper/RescaleFactors.h"
 #include "Unwrapper/Rescaler.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,113 @@ TEST(Rescaler, ZeroAreaFailsAndLeavesTheUVs)
 
     EXPECT_THROW(RequireUVArea(TwoSquareCharts(0.0, 0.0)), Exception);
     EXPECT_NO_THROW(RequireUVArea(TwoSquareCharts(0.0, 0.1)));
+}
+
+// Quad charts: a w x h rectangle in 3D (each in its own plane) mapped onto a uw x uh rectangle in UV.
+struct QuadChart {
+    double w, h, uw, uh;
+};
+
+UnwrapperMesh QuadCharts(const std::vector<QuadChart>& quads, std::vector<uint32_t>& chartOfTriangle)
+{
+    std::vector<Vector3> geo, uv;
+    std::vector<uint32_t> corners;
+    for (size_t q = 0; q < quads.size(); ++q) {
+        const QuadChart& c = quads[q];
+        const uint32_t base = static_cast<uint32_t>(geo.size());
+        const double z = static_cast<double>(q);
+        geo.insert(geo.end(), {{0, 0, z}, {c.w, 0, z}, {c.w, c.h, z}, {0, c.h, z}});
+        const double u0 = static_cast<double>(q);
+        uv.insert(uv.end(), {{u0, 0, 0}, {u0 + c.uw, 0, 0}, {u0 + c.uw, c.uh, 0}, {u0, c.uh, 0}});
+        corners.insert(corners.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        chartOfTriangle.insert(chartOfTriangle.end(), {uint32_t(q + 1), uint32_t(q + 1)});
+    }
+    return UnwrapperMesh(geo, corners, uv, corners);
+}
+
+TEST(RescaleFactors, SquashedChartsAreScaledByLengthAndLeftOutOfTheMean)
+{
+    // Three ordinary quads (ratio of surface to UV area 100, 400, 100) and a 1 x 1 quad whose UVs are a strip
+    // 0.5 long: far thinner than its surface, or with no UV area at all.
+    for (double strip : {1e-5, 0.0}) {
+        SCOPED_TRACE(strip);
+        std::vector<uint32_t> charts;
+        UnwrapperMesh mesh = QuadCharts({{1, 1, 0.1, 0.1}, {2, 1, 0.1, 0.05}, {1, 1, 0.1, 0.1}, {1, 1, 0.5, strip}},
+                                        charts);
+        const ChartMeasures measures = Rescaler::MeasureCharts(mesh, charts);
+        const double mean = 200.0;  // over the ordinary charts only
+        const RescaleFactors relative = ComputeRescaleFactors(measures, {}, 1024.0, 0.0);
+        EXPECT_NEAR(relative.factor[0], std::sqrt(100.0 / mean), 1e-12);
+        EXPECT_NEAR(relative.factor[1], std::sqrt(400.0 / mean), 1e-12);
+        EXPECT_NEAR(relative.factor[3], 1.0 / (std::sqrt(mean) * 0.5), 1e-12)
+            << "its 3D side of 1 gets the UV length of a unit at the common density";
+        EXPECT_EQ(relative.squashedCharts, 1u);
+        EXPECT_EQ(relative.shrunkCharts, 0u);
+
+        const RescaleFactors fixed = ComputeRescaleFactors(measures, {}, 1024.0, 256.0);
+        EXPECT_NEAR(fixed.factor[0], 256.0 / std::sqrt(0.01 * 1024.0 * 1024.0 / 1.0), 1e-12);
+        EXPECT_NEAR(fixed.factor[3], 256.0 / (1024.0 * 0.5), 1e-12) << "256 pixels along its 3D side of 1";
+    }
+}
+
+TEST(RescaleFactors, EveryFactorIsFiniteAndPositive)
+{
+    struct Case {
+        const char* name;
+        std::vector<QuadChart> quads;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a UV point", {{1, 1, 0.1, 0.1}, {1, 1, 0, 0}}},
+             {"a surface without area", {{1, 1, 0.1, 0.1}, {1, 0, 0.1, 0.1}}},
+             {"a surface that is a point", {{1, 1, 0.1, 0.1}, {0, 0, 0.1, 0.1}}},
+             {"only squashed charts", {{1, 1, 0.5, 1e-6}, {2, 2, 0.5, 1e-7}}},
+             {"a 10 000 to 1 legitimate strip", {{1, 1, 0.1, 0.1}, {100, 0.01, 1, 1e-4}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> charts;
+        const UnwrapperMesh mesh = QuadCharts(c.quads, charts);
+        for (double density : {0.0, 300.0}) {
+            for (double factor : ComputeRescaleFactors(Rescaler::MeasureCharts(mesh, charts), {}, 1024.0, density)
+                                     .factor) {
+                EXPECT_TRUE(std::isfinite(factor) && factor > 0.0) << factor << " at density " << density;
+            }
+        }
+    }
+}
+
+TEST(Rescaler, ChartLongerThanTheSquareOfAllChartsIsScaledDownWithAWarning)
+{
+    // A strip 20 x 0.2 mapped without distortion among three unit squares, all at one ratio: the squares'
+    // and the strip's area make a square of side sqrt(0.07), shorter than the strip's 2 units.
+    const std::vector<QuadChart> quads = {{20, 0.2, 2, 0.02}, {1, 1, 0.1, 0.1}, {1, 1, 0.1, 0.1}, {1, 1, 0.1, 0.1}};
+    std::vector<uint32_t> charts;
+    UnwrapperMesh mesh = QuadCharts(quads, charts);
+    std::vector<std::string> warnings;
+    Rescaler::Run(mesh, charts, {}, 1024.0, 0.0, [&](const std::string& text) { warnings.push_back(text); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], ShrunkChartsText(1));
+    EXPECT_NEAR(mesh.uvVertices[1].x - mesh.uvVertices[0].x, std::sqrt(0.07), 1e-12);
+    EXPECT_NEAR(ChartUVArea(mesh, 2), 0.01, 1e-12) << "the squares keep their density";
+
+    // With a target density, with the strip locked or with the strip alone, nothing is scaled down.
+    struct Case {
+        const char* name;
+        std::vector<QuadChart> quads;
+        double density;
+        std::vector<uint32_t> locked;
+    };
+    for (const Case& c : std::vector<Case>{{"target density", quads, 102.4, {}},
+                                           {"locked strip", quads, 0.0, {0}},
+                                           {"strip alone", {quads[0]}, 0.0, {}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> chartList;
+        UnwrapperMesh kept = QuadCharts(c.quads, chartList);
+        warnings.clear();
+        Rescaler::Run(kept, chartList, c.locked, 1024.0, c.density,
+                      [&](const std::string& text) { warnings.push_back(text); });
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_NEAR(kept.uvVertices[1].x - kept.uvVertices[0].x, 2.0, 1e-12);
+    }
 }
 
 TEST(FitUVsToUnitSquare, StretchesNormalisesAndPads)

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace StrandelUnwrapper {
 
 namespace {
 
 constexpr const char* SourceFile = "Unwrapper/Rescaler";
-constexpr const char* ZeroAreaText = "UV map has area of zero. Unable to repack.";
 
 std::unordered_set<uint32_t> LockedCharts(const std::vector<uint32_t>& chartOfTriangle,
                                           const std::vector<uint32_t>& lockedCorners)
@@ -36,8 +36,12 @@ ChartMeasures Rescaler::MeasureCharts(const UnwrapperMesh& mesh, const std::vect
     measures.uvArea.assign(chartCount, 0.0);
     measures.surfaceArea.assign(chartCount, 0.0);
     measures.uvBox.assign(chartCount, Bounds2D{});
+    measures.surfaceExtent.assign(chartCount, 0.0);
     if (mesh.triangleUVIndices.size() < 3)
         return measures;
+    constexpr double Huge = std::numeric_limits<double>::infinity();
+    std::vector<Vector3> surfaceMin(chartCount, Vector3{Huge, Huge, Huge});
+    std::vector<Vector3> surfaceMax(chartCount, Vector3{-Huge, -Huge, -Huge});
     const size_t triangleCount = std::min(mesh.TriangleCount(), chartOfTriangle.size());
     for (size_t t = 0; t < triangleCount; ++t) {
         const uint32_t chart = chartOfTriangle[t];
@@ -48,38 +52,42 @@ ChartMeasures Rescaler::MeasureCharts(const UnwrapperMesh& mesh, const std::vect
         const Vector3& b = mesh.geoVertices[mesh.triangleGeoIndices[3 * t + 1]];
         const Vector3& c = mesh.geoVertices[mesh.triangleGeoIndices[3 * t + 2]];
         measures.surfaceArea[chart - 1] += TriangleArea(a, b, c);
+        for (const Vector3* p : {&a, &b, &c}) {
+            Vector3& low = surfaceMin[chart - 1];
+            Vector3& high = surfaceMax[chart - 1];
+            low = {std::min(low.x, p->x), std::min(low.y, p->y), std::min(low.z, p->z)};
+            high = {std::max(high.x, p->x), std::max(high.y, p->y), std::max(high.z, p->z)};
+        }
         for (size_t k = 0; k < 3; ++k) {
             const Vector3& uv = mesh.uvVertices[mesh.triangleUVIndices[3 * t + k]];
             measures.uvBox[chart - 1].Expand(uv.x, uv.y);
         }
     }
+    for (size_t c = 0; c < chartCount; ++c) {
+        if (surfaceMin[c].x <= surfaceMax[c].x)
+            measures.surfaceExtent[c] = std::max({surfaceMax[c].x - surfaceMin[c].x, surfaceMax[c].y - surfaceMin[c].y,
+                                                  surfaceMax[c].z - surfaceMin[c].z});
+    }
     return measures;
 }
 
 void Rescaler::Run(UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle,
-                   const std::vector<uint32_t>& lockedCorners, double width, double density)
+                   const std::vector<uint32_t>& lockedCorners, double width, double density, const RescaleWarning& warn)
 {
     const ChartMeasures measures = MeasureCharts(mesh, chartOfTriangle);
-    RescaleCharts(chartOfTriangle, measures, mesh, LockedCharts(chartOfTriangle, lockedCorners), width, density);
+    RescaleCharts(chartOfTriangle, measures, mesh, LockedCharts(chartOfTriangle, lockedCorners), width, density,
+                  warn);
 }
 
 void Rescaler::RescaleCharts(const std::vector<uint32_t>& chartOfTriangle, const ChartMeasures& measures,
                              UnwrapperMesh& mesh, const std::unordered_set<uint32_t>& lockedCharts, double width,
-                             double density)
+                             double density, const RescaleWarning& warn)
 {
-    double ratioSum = 0.0;
-    size_t ratioCount = 0;
-    for (size_t c = 0; c < measures.uvArea.size(); ++c) {
-        if (measures.uvArea[c] != 0.0) {
-            ratioSum += measures.surfaceArea[c] / measures.uvArea[c];
-            ++ratioCount;
-        }
-    }
-    if (ratioCount == 0 || ratioSum == 0.0 || !std::isfinite(ratioSum))
-        ThrowUnwrapperException(ZeroAreaText, SourceFile, __LINE__);
+    const RescaleFactors factors = ComputeRescaleFactors(measures, lockedCharts, width, density);
     if (mesh.triangleUVIndices.size() < 3)
         return;
-    const double mean = ratioSum / static_cast<double>(ratioCount);
+    if (factors.shrunkCharts > 0 && warn)
+        warn(ShrunkChartsText(factors.shrunkCharts));
 
     std::vector<uint8_t> done(mesh.uvVertices.size(), 0);
     const size_t triangleCount = std::min(mesh.TriangleCount(), chartOfTriangle.size());
@@ -87,13 +95,7 @@ void Rescaler::RescaleCharts(const std::vector<uint32_t>& chartOfTriangle, const
         const uint32_t chart = chartOfTriangle[t];
         if (!IsValidChart(chart, measures.uvArea.size()) || lockedCharts.count(chart) != 0)
             continue;
-        const double a = measures.uvArea[chart - 1];
-        const double s3 = measures.surfaceArea[chart - 1];
-        double densityScale = 1.0;
-        if (density > 0.0 && a > 0.0 && s3 > 0.0)
-            densityScale = density / std::sqrt(a * width * width / s3);
-        const double relativeScale = a > 0.0 ? std::sqrt((s3 / a) / mean) : 0.0;
-        const double scale = density > 0.0 ? densityScale : relativeScale;
+        const double scale = factors.factor[chart - 1];
         const Bounds2D& box = measures.uvBox[chart - 1];
         for (size_t k = 0; k < 3; ++k) {
             const uint32_t v = mesh.triangleUVIndices[3 * t + k];
@@ -107,6 +109,13 @@ void Rescaler::RescaleCharts(const std::vector<uint32_t>& chartOfTriangle, const
     }
 }
 
+std::string ShrunkChartsText(uint32_t count)
+{
+    return std::to_string(count) + (count == 1 ? " chart was" : " charts were") +
+           " longer than the square that holds all charts and scaled down to fit it; " +
+           (count == 1 ? "its" : "their") + " texel density is lower than the others'";
+}
+
 double TotalUVArea(const UnwrapperMesh& mesh)
 {
     double total = 0.0;
@@ -115,11 +124,44 @@ double TotalUVArea(const UnwrapperMesh& mesh)
     return total;
 }
 
+namespace {
+
+// True when the used UVs, moved to the origin and scaled to a unit extent, cover some area: a total area of 0
+// then means coordinates too close together for doubles, not a flat layout.
+bool HasAreaAtUnitExtent(const UnwrapperMesh& mesh)
+{
+    Bounds2D box;
+    for (uint32_t index : mesh.triangleUVIndices)
+        if (index < mesh.uvVertices.size())
+            box.Expand(mesh.uvVertices[index].x, mesh.uvVertices[index].y);
+    const double extent = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (box.empty || !(extent > 0.0))
+        return false;
+    const double scale = std::isfinite(1.0 / extent) ? 1.0 / extent : std::ldexp(1.0, 1000);
+    auto unit = [&](uint32_t index) {
+        const Vector3& uv = mesh.uvVertices[index];
+        return Vector3{(uv.x - box.min.x) * scale, (uv.y - box.min.y) * scale, 0.0};
+    };
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+        const uint32_t* corner = &mesh.triangleUVIndices[3 * t];
+        if (TriangleArea(unit(corner[0]), unit(corner[1]), unit(corner[2])) > 0.0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void RequireUVArea(const UnwrapperMesh& mesh)
 {
     const double total = TotalUVArea(mesh);
-    if (!(total > 0.0) || !std::isfinite(total))
-        ThrowUnwrapperException(ZeroAreaText, SourceFile, __LINE__);
+    if (total > 0.0 && std::isfinite(total))
+        return;
+    if (!(total == 0.0))
+        ThrowUnwrapperException(RescaleText::UVAreaOverflow, SourceFile, __LINE__);
+    if (HasAreaAtUnitExtent(mesh))
+        ThrowUnwrapperException(RescaleText::UVAreaUnderflow, SourceFile, __LINE__);
+    ThrowUnwrapperException(RescaleText::ZeroUVArea, SourceFile, __LINE__);
 }
 
 void FitUVsToUnitSquare(uint32_t width, uint32_t height, UnwrapperMesh& mesh, bool enabled, double padding)

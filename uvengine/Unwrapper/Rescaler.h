@@ -2,35 +2,39 @@
 // Rescaling charts to one texel density, and the two operations on the whole layout that follow packing:
 // the fit into the unit square and the overflow test.
 
+#include "Unwrapper/RescaleFactors.h"
 #include "Unwrapper/UnwrapperMesh.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace StrandelUnwrapper {
 
-// Per-chart measures, indexed by chart number - 1.
-struct ChartMeasures {
-    std::vector<double> uvArea;
-    std::vector<double> surfaceArea;
-    std::vector<Bounds2D> uvBox;
-};
+// Takes the text of a warning about the object being rescaled.
+using RescaleWarning = std::function<void(const std::string&)>;
 
 class Rescaler {
 public:
     // Scales every unlocked chart about its lower-left corner to the mean ratio of surface to UV area, or to
-    // density pixels per unit when density > 0. Throws Exception when no chart has UV area.
+    // density pixels per unit when density > 0 (ComputeRescaleFactors). Throws Exception when no chart has UV
+    // area. warn hears of charts scaled down to fit the square.
     static void Run(UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle,
-                    const std::vector<uint32_t>& lockedCorners, double width, double density);
+                    const std::vector<uint32_t>& lockedCorners, double width, double density,
+                    const RescaleWarning& warn = {});
 
     static ChartMeasures MeasureCharts(const UnwrapperMesh& mesh, const std::vector<uint32_t>& chartOfTriangle);
 
     static void RescaleCharts(const std::vector<uint32_t>& chartOfTriangle, const ChartMeasures& measures,
                               UnwrapperMesh& mesh, const std::unordered_set<uint32_t>& lockedCharts, double width,
-                              double density);
+                              double density, const RescaleWarning& warn = {});
 };
+
+// The warning about charts scaled down to fit the square that holds all charts.
+std::string ShrunkChartsText(uint32_t count);
 
 // Sum of the UV areas of all triangles.
 double TotalUVArea(const UnwrapperMesh& mesh);

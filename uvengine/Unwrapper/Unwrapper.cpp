@@ -98,7 +98,8 @@ void Unwrapper::RunPackPath(UnwrapperMesh& mesh, const std::vector<uint32_t>& tr
         const std::vector<uint32_t> charts = ExtractCharts(adjacency);
         if (recomputed)
             ExtractUVIslands(mesh, charts);
-        Rescaler::Run(mesh, charts, mesh.lockedCorners, static_cast<double>(config.width), config.density);
+        Rescaler::Run(mesh, charts, mesh.lockedCorners, static_cast<double>(config.width), config.density,
+                      [this](const std::string& text) { config.ReportStatus(1, text); });
         MarkLockedCharts(mesh, charts);
     }
     result = mesh;
@@ -139,7 +140,8 @@ void Unwrapper::PackCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency,
     if (recomputed)
         ExtractUVIslands(mesh, charts);
     if (config.rescale)
-        Rescaler::Run(mesh, charts, mesh.lockedCorners, static_cast<double>(config.width), config.density);
+        Rescaler::Run(mesh, charts, mesh.lockedCorners, static_cast<double>(config.width), config.density,
+                      [this](const std::string& text) { config.ReportStatus(1, text); });
 
     const std::vector<uint32_t> triangleUVIndices = mesh.triangleUVIndices;
     if (config.packMode != 0 && PlaceCharts(mesh, adjacency, MakePackParams(config)) == 1)
@@ -192,8 +194,11 @@ bool ProcessObject(const UnwrapperConfig& runConfig, const ObjectRecord& record,
 bool ProcessObjectGuarded(const UnwrapperConfig& runConfig, ObjectRecord& record, ChartAdjacency& adjacency)
 {
     const std::vector<uint32_t> lockedCorners = record.lockedCorners;
+    // Warnings name the object; the merged object of a combined run is none of the caller's.
+    UnwrapperConfig config = runConfig;
+    config.reportObject = record.objectIndex == NoIndex ? -1 : static_cast<int32_t>(record.objectIndex);
     try {
-        ProcessObject(runConfig, record, record.resultUVVertices, record.resultTriangleUVIndices, adjacency,
+        ProcessObject(config, record, record.resultUVVertices, record.resultTriangleUVIndices, adjacency,
                       lockedCorners);
     } catch (const Exception& failure) {
         record.errorText = FormatObjectError(failure);

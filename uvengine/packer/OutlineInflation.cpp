@@ -52,6 +52,48 @@ ClipperLib::Paths OutlinePaths(const std::vector<OutlineSegment>& outline, const
     return paths;
 }
 
+// Turns closer than this (as the sine of the angle) to going straight back count as the tip of a spike.
+constexpr double spikeSine = 1e-6;
+
+// A loop that runs out along a line and back (a triangle without area hanging off a chart, for example) turns
+// by 180 degrees at the tip. The offsetting library caps such a tip on the side that the rounding of its
+// coordinates suggests, inwards as often as outwards, and the padding around the tip is lost. A tiny square
+// end of half-width capHalfWidth turns the tip into two ordinary corners that are padded outwards.
+void CapSpikeTips(ClipperLib::Path& path, double capHalfWidth)
+{
+    path.erase(std::unique(path.begin(), path.end()), path.end());
+    while (path.size() > 1 && path.front() == path.back())
+        path.pop_back();
+    const size_t n = path.size();
+    if (n < 3)
+        return;
+    // Counter-clockwise loops leave along the right side of the spike and come back along its left.
+    const double side = ClipperLib::Orientation(path) ? -1.0 : 1.0;
+    ClipperLib::Path capped;
+    capped.reserve(n);
+    for (size_t j = 0; j < n; ++j) {
+        const ClipperLib::IntPoint& a = path[(j + n - 1) % n];
+        const ClipperLib::IntPoint& p = path[j];
+        const ClipperLib::IntPoint& b = path[(j + 1) % n];
+        const Vec2 in{static_cast<double>(p.X - a.X), static_cast<double>(p.Y - a.Y)};
+        const Vec2 out{static_cast<double>(b.X - p.X), static_cast<double>(b.Y - p.Y)};
+        const double lengths = std::sqrt(dot(in, in) * dot(out, out));
+        if (!(lengths > 0.0) || dot(in, out) >= 0.0 || std::abs(cross(in, out)) > spikeSine * lengths) {
+            capped.push_back(p);
+            continue;
+        }
+        const Vec2 d = normalize(in);
+        const Vec2 left{-d.y, d.x};
+        const Vec2 tip{static_cast<double>(p.X) + d.x * capHalfWidth, static_cast<double>(p.Y) + d.y * capHalfWidth};
+        for (double s : {side, -side}) {
+            const Vec2 corner = tip + left * (s * capHalfWidth);
+            capped.push_back({static_cast<ClipperLib::cInt>(std::llround(corner.x)),
+                              static_cast<ClipperLib::cInt>(std::llround(corner.y))});
+        }
+    }
+    path = std::move(capped);
+}
+
 // A counter-clockwise rectangle around the outline's points, at least degenerateHalfWidth from them on every
 // side, for outlines that enclose no area (a point, or a line whose ends are the extreme points).
 std::vector<OutlineSegment> WidenedOutline(const std::vector<OutlineSegment>& outline)
@@ -174,7 +216,10 @@ std::vector<OutlineSegment> InflateChartOutlines(OffsetDistance distance, const 
         // Truncating the input to integers and rounding the output may each move a point by up to one unit:
         // two units more keep the whole chart inside its padded outline.
         const double integerDelta = delta * frame.scale + 2.0;
-        ClipperLib::Paths solution = OffsetPaths(OutlinePaths(outline, loopStarts, frame), integerDelta);
+        ClipperLib::Paths paths = OutlinePaths(outline, loopStarts, frame);
+        for (ClipperLib::Path& path : paths)
+            CapSpikeTips(path, std::max(4.0, degenerateHalfWidth * frame.scale));
+        ClipperLib::Paths solution = OffsetPaths(paths, integerDelta);
         size_t outerPath = LargestCounterClockwisePath(solution);
         if (outerPath == solution.size()) {
             // A point or a line (or a sliver thinner than the integer grid) has no inside to grow from: give

@@ -1,5 +1,7 @@
 #include "CmdTestMessages.h"
 
+#include "CmdJsonNumbers.h"
+
 #include <boost/json.hpp>
 
 #include <bit>
@@ -236,7 +238,11 @@ Reply parseBinaryReply(const std::string& body)
 
 Reply parseJsonReply(const std::string& body)
 {
-    const json::value document = json::parse(body);
+    // Parsed with exact number conversion, so that a reply's UVs can be compared bit for bit.
+    json::error_code ec;
+    const json::value document = parseJsonExactly(body, ec);
+    if (ec)
+        throw std::runtime_error("reply is not JSON: " + ec.message());
     const json::object& root = document.as_object();
     Reply reply;
     reply.type = root.at("type").to_number<uint32_t>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace StrandelVectorPacker;
@@ -76,6 +77,38 @@ TEST(OutlineInflation, PointAndLineChartsGetATinyBodyAndAreStillPadded)
     const auto thinLine = InflateChartOutlines({0.0}, line, {}, {0, 0}, {4, 0});
     ASSERT_EQ(thinLine.size(), 4u);
     EXPECT_GT(SignedArea(thinLine, 0, 4), 0.0);
+}
+
+TEST(OutlineInflation, SpikeWithoutAreaKeepsThePaddingAroundItsTip)
+{
+    // A triangle A, B, C with a triangle without area (C, B, tip) on its side B-C, the tip beyond C, as the
+    // outline builder traces it: A, B, over C out to the tip, back to C. The padded outline keeps the padding
+    // from every point of the chart, the tip included, whatever the direction of the spike.
+    for (const Vec2& direction : std::vector<Vec2>{{0.4, 0}, {-0.4, 0}, {0, 0.4}, {0, -0.4}, {0.3, 0.1237},
+                                                   {-0.2172, 0.33}, {-0.1, -0.3871}}) {
+      for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(::testing::Message() << direction.x << " " << direction.y << " side " << side);
+        const Vec2 along = normalize(direction);
+        const Vec2 c{0.5, 0.5};
+        const Vec2 b = c - along * 0.1;
+        const Vec2 tip = c + direction;
+        const Vec2 a = (b + c) * 0.5 + Vec2{along.y, -along.x} * (0.1 * side);
+        const auto outline = side > 0 ? Loop({c, tip, b, a}) : Loop({a, b, tip, c});  // counter-clockwise
+        const double delta = 2.0 / 1024.0;
+        const auto padded = InflateChartOutlines({delta}, outline, {}, {0.0, 0.0}, {1.0, 1.0});
+        ASSERT_FALSE(padded.empty());
+        for (const Vec2& point : {tip, a, b, c, (c + tip) * 0.5}) {
+            double nearest = 1e300;
+            for (const OutlineSegment& s : padded) {
+                const Vec2 d = s.end - s.start;
+                const double t = std::clamp(dot(point - s.start, d) / dot(d, d), 0.0, 1.0);
+                const Vec2 q = s.start + d * t;
+                nearest = std::min(nearest, std::sqrt(dot(point - q, point - q)));
+            }
+            EXPECT_GE(nearest, delta * (1.0 - 1e-6)) << point.x << " " << point.y;
+        }
+      }
+    }
 }
 
 TEST(OutlineInflation, PaddingFarLargerThanTheChartStaysInRange)

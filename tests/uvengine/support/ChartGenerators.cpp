@@ -133,6 +133,65 @@ TestObject GenerateCharts(const ChartRecipe& recipe, uint32_t seed)
     return object;
 }
 
+namespace {
+
+// A w x h rectangle in the plane z, its UVs the same rectangle scaled by uvScale, turned by uvAngle and moved.
+void AddRectangleQuad(TestObject& object, double w, double h, double z, double uvScale, double uvAngle, double u0,
+                      double v0)
+{
+    const double cs = std::cos(uvAngle), sn = std::sin(uvAngle);
+    std::vector<std::array<double, 3>> positions;
+    std::vector<std::array<double, 2>> uvs;
+    for (const auto& [x, y] : std::vector<std::array<double, 2>>{{0, 0}, {w, 0}, {w, h}, {0, h}}) {
+        positions.push_back({x, y, z});
+        uvs.push_back({u0 + uvScale * (cs * x - sn * y), v0 + uvScale * (sn * x + cs * y)});
+    }
+    object.AddPolygon(positions, uvs);
+}
+
+} // namespace
+
+TestObject MixedRectangles(uint32_t charts, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    TestObject object;
+    for (uint32_t c = 0; c < charts; ++c) {
+        const double side = 0.2 * std::pow(10.0, unit(random));
+        const double aspect = 1.0 + 3.0 * unit(random);
+        AddRectangleQuad(object, side * aspect, side, 0.5 * c, 0.02 + 0.1 * unit(random), 0.0, unit(random),
+                         unit(random));
+    }
+    return object;
+}
+
+TestObject QuadsWithSquashedUVs(uint32_t ordinary, uint32_t squashed, uint32_t seed, double thinness)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    TestObject object;
+    for (uint32_t c = 0; c < ordinary; ++c) {
+        const double side = 0.5 + 1.5 * unit(random);
+        const double aspect = 1.0 + unit(random);
+        AddRectangleQuad(object, side * aspect, side, 0.5 * c, 0.05 + 0.15 * unit(random),
+                         2.0 * std::numbers::pi * unit(random), unit(random), unit(random));
+    }
+    for (uint32_t c = 0; c < squashed; ++c) {
+        // A 1 x 1 quad whose UV strip runs along its x side: 0.5 long, thinness * 0.5 thick.
+        const double length = 0.5;
+        const double angle = 0.3 + 0.7 * c;
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        const double thick = length * thinness;
+        const double u0 = 0.2 + 0.1 * c, v0 = 0.3;
+        object.AddPolygon({{0, 0, -1.0 - c}, {1, 0, -1.0 - c}, {1, 1, -1.0 - c}, {0, 1, -1.0 - c}},
+                          {{u0, v0},
+                           {u0 + length * cs, v0 + length * sn},
+                           {u0 + length * cs - thick * sn, v0 + length * sn + thick * cs},
+                           {u0 - thick * sn, v0 + thick * cs}});
+    }
+    return object;
+}
+
 ChartRecipe ManySmallCharts(uint32_t charts)
 {
     ChartRecipe recipe;

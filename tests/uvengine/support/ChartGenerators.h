@@ -34,6 +34,14 @@ ChartRecipe ChartsWithHoles(uint32_t charts);
 ChartRecipe LAndUShapes(uint32_t charts);
 ChartRecipe MixedCharts(uint32_t charts);
 
+// Rectangles of mixed sizes and proportions (1:1 to 4:1), one quad chart each, each with its own UV scale.
+TestObject MixedRectangles(uint32_t charts, uint32_t seed);
+
+// ordinary quad charts of mixed sizes and UV scales, followed by squashed quads: unit squares in 3D whose UVs
+// are a strip with its corners nearly on one line (thickness / length = thinness), as game assets map a strip
+// of texture onto a quad. The ordinary charts are the same for one seed whatever the squashed count.
+TestObject QuadsWithSquashedUVs(uint32_t ordinary, uint32_t squashed, uint32_t seed, double thinness = 1e-4);
+
 // The packer's view of an object made only of triangles: UV points, three UV indices per triangle and the
 // chart adjacency (the triangle across each edge that shares both UV vertices, or 0xFFFFFFFF).
 struct TriangleCharts {

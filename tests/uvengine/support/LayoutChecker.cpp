@@ -455,26 +455,37 @@ void CheckRigidity(const ResultLayout& layout, const PackingPromise& promise, Pa
         report.problems.push_back(std::to_string(badAngle) + " charts turned by an angle that is not allowed");
 }
 
-double RasterCoverage(const ResultLayout& layout, const PackingPromise& promise)
+// Texel centres covered by some chart, and those covered by two different charts.
+void MeasureRaster(const ResultLayout& layout, const PackingPromise& promise, PackedLayoutReport& report)
 {
+    constexpr uint32_t Empty = 0xFFFFFFFFu;
     const int w = static_cast<int>(promise.width), h = static_cast<int>(promise.height);
-    std::vector<uint8_t> texels(static_cast<size_t>(w) * h, 0);
-    for (const auto& tri : layout.triangles) {
+    std::vector<uint32_t> owner(static_cast<size_t>(w) * h, Empty);
+    std::vector<uint8_t> shared(owner.size(), 0);
+    for (size_t t = 0; t < layout.triangles.size(); ++t) {
+        const auto& tri = layout.triangles[t];
+        const uint32_t chart = layout.triangleChart[t];
         const PixelPoint a = ToPixels(layout.uvs[tri[0]], promise), b = ToPixels(layout.uvs[tri[1]], promise),
                          c = ToPixels(layout.uvs[tri[2]], promise);
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        const int y0 = std::max(0, static_cast<int>(std::floor(std::max(0.0, std::min({a.y, b.y, c.y})))));
+        const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::min(double(h), std::max({a.y, b.y, c.y})))));
+        const int x0 = std::max(0, static_cast<int>(std::floor(std::max(0.0, std::min({a.x, b.x, c.x})))));
+        const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::min(double(w), std::max({a.x, b.x, c.x})))));
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                if (!texels[static_cast<size_t>(y) * w + x] && InsideTriangle({x + 0.5, y + 0.5}, a, b, c, 0.0))
-                    texels[static_cast<size_t>(y) * w + x] = 1;
+            for (int x = x0; x <= x1; ++x) {
+                const size_t texel = static_cast<size_t>(y) * w + x;
+                if (owner[texel] == chart || shared[texel] != 0 ||
+                    !InsideTriangle({x + 0.5, y + 0.5}, a, b, c, 0.0))
+                    continue;
+                if (owner[texel] == Empty)
+                    owner[texel] = chart;
+                else
+                    shared[texel] = 1;
+            }
     }
-    size_t covered = 0;
-    for (uint8_t t : texels)
-        covered += t;
-    return static_cast<double>(covered) / static_cast<double>(texels.size());
+    const size_t covered = owner.size() - static_cast<size_t>(std::count(owner.begin(), owner.end(), Empty));
+    report.rasterCoverage = static_cast<double>(covered) / static_cast<double>(owner.size());
+    report.overlapTexels = static_cast<size_t>(std::count(shared.begin(), shared.end(), uint8_t{1}));
 }
 
 } // namespace
@@ -584,7 +595,7 @@ PackedLayoutReport CheckPackedLayout(const ResultLayout& layout, const PackingPr
 
     CheckRigidity(layout, promise, report);
     if (promise.rasterCoverage)
-        report.rasterCoverage = RasterCoverage(layout, promise);
+        MeasureRaster(layout, promise, report);
     return report;
 }
 

@@ -74,6 +74,7 @@ struct PackedLayoutReport {
     size_t triangles = 0;
     double coverage = 0.0;             // summed triangle area in UV
     double rasterCoverage = 0.0;       // covered texels / all texels (when asked for)
+    size_t overlapTexels = 0;          // texels whose centre two different charts cover (when asked for)
     double minGapPixels = 0.0;         // smallest distance between two charts (at most padding + search)
     size_t overlappingChartPairs = 0;
     std::array<uint32_t, 2> firstOverlap{0, 0}; // one overlapping pair, for diagnostics
