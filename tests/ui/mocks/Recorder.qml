@@ -1,0 +1,17 @@
+import QtQuick
+
+// Records the calls made on a stand-in for one of the window's objects, in order.
+QtObject {
+    property var calls: []
+
+    function record(name, args) {
+        calls.push({ name: name, args: Array.prototype.slice.call(args) })
+        callsChanged()
+    }
+    function callsNamed(name) {
+        return calls.filter(call => call.name === name)
+    }
+    function clear() {
+        calls = []
+    }
+}
