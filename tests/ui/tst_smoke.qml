@@ -25,7 +25,7 @@ WindowRoot {
             return [
                 { tag: "Theme" }, { tag: "ThemeDark" }, { tag: "ThemeLight" },
                 { tag: "CustomElementBorder" }, { tag: "Dimmer" }, { tag: "Hint", properties: { label: "Hint" } },
-                { tag: "PanelGradient" }, { tag: "ProgressBar" },
+                { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" },
             ]
         }
 
