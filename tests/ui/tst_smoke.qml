@@ -26,6 +26,7 @@ WindowRoot {
                 { tag: "Theme" }, { tag: "ThemeDark" }, { tag: "ThemeLight" },
                 { tag: "CustomElementBorder" }, { tag: "Dimmer" }, { tag: "Hint", properties: { label: "Hint" } },
                 { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" },
+                { tag: "SpinnerRow" }, { tag: "SwitchOption" }, { tag: "OptionsTitle" }, { tag: "Separator" },
             ]
         }
 
