@@ -27,6 +27,10 @@ WindowRoot {
                 { tag: "CustomElementBorder" }, { tag: "Dimmer" }, { tag: "Hint", properties: { label: "Hint" } },
                 { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" },
                 { tag: "SpinnerRow" }, { tag: "SwitchOption" }, { tag: "OptionsTitle" }, { tag: "Separator" },
+                { tag: "Dropdown", properties: { options: ["Pack", "Keep"], hasIcons: true,
+                                                 displayItems: [Style.iconUnwrapPack, Style.iconUnwrapKeep] } },
+                { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
+                { tag: "DropdownChildElement" },
             ]
         }
 

@@ -5,8 +5,7 @@ QtObject {
     property var calls: []
 
     function record(name, args) {
-        calls.push({ name: name, args: Array.prototype.slice.call(args) })
-        callsChanged()
+        calls = calls.concat([{ name: name, args: Array.prototype.slice.call(args) }])
     }
     function callsNamed(name) {
         return calls.filter(call => call.name === name)
