@@ -31,6 +31,7 @@ WindowRoot {
                                                  displayItems: [Style.iconUnwrapPack, Style.iconUnwrapKeep] } },
                 { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
                 { tag: "DropdownChildElement" },
+                { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
             ]
         }
 
