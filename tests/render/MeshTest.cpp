@@ -1,5 +1,7 @@
 #include <quilm3d/Mesh.h>
 
+#include "support/Shapes.h"
+
 #include <QOpenGLFunctions_3_3_Core>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,12 +13,7 @@ using namespace quilm3d;
 
 std::vector<glm::vec3> unitCube()
 {
-    std::vector<glm::vec3> corners;
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f})
-                corners.emplace_back(x, y, z);
-    return corners;
+    return gltest::boxCorners(glm::vec3(-0.5f), glm::vec3(0.5f));
 }
 
 void setPositions(Mesh& mesh, const std::vector<glm::vec3>& points)

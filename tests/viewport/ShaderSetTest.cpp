@@ -81,6 +81,16 @@ TEST_F(ShaderSet, EveryProgramCompilesAndLinksWithAnEmptyLog)
     }
 }
 
+TEST_F(ShaderSet, StartLogNamesEachProgramAndNoError)
+{
+    const std::string& log = startLog();
+    EXPECT_NE(log.find("info Custom OpenGL context initialized"), std::string::npos);
+    EXPECT_NE(log.find("trace Loading embedded shader :/Tarvolo/assets/shaders/ssao_blit_blur.glsl"), std::string::npos);
+    EXPECT_NE(log.find("trace Cached shader :/Tarvolo/assets/shaders/ssao_blit_blur.glsl [ssao_blit_blur]"), std::string::npos);
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+}
+
 TEST_F(ShaderSet, IncludeFilesAreNotPrograms)
 {
     for (const char* name : {"quad_vertex", "clip_quad_vertex", "matcap_vertex", "color_adjust", "world_normal", "include/quad_vertex"})

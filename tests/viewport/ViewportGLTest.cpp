@@ -3,15 +3,28 @@
 #include <BuiltinShaders.h>
 #include <Blit.h>
 
+#include "support/LogCapture.h"
+
+namespace {
+std::string logged;
+}
+
 void ViewportGLTest::SetUp()
 {
     gltest::GLTest::SetUp();
     if (HasFatalFailure())
         return;
     static const bool ready = [] {
+        LogCapture capture;
+        renderer::initGL();
         compileEmbeddedShaders();
-        renderer::initBlitter();
+        logged = capture.text();
         return true;
     }();
     (void)ready;
+}
+
+const std::string& ViewportGLTest::startLog()
+{
+    return logged;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "support/GLTest.h"
 
 // GL tests of the viewport passes: the built-in programs and the blit quad are made once per binary,
@@ -7,4 +9,6 @@
 class ViewportGLTest : public gltest::GLTest {
 protected:
     void SetUp() override;
+    // What the start-up logged (at every level).
+    static const std::string& startLog();
 };

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include <SafeLog.h>
 #include <quilm3d/GLFunctions.h>
+#include <quilm3d/GLStartup.h>
 #include <quilm3d/RenderTexture.h>
 #include <quilm3d/Shader.h>
 #include <quilm3d/ShaderCache.h>
@@ -23,6 +25,16 @@ constexpr float quadData[16] = {
 std::pair<std::uint32_t, std::uint32_t> quad{0, 0};
 
 } // namespace
+
+void initGL()
+{
+    if (!quilm3d::initializeGlad()) {
+        safelog::error("Failed to initialize custom GL context");
+        std::exit(1);
+    }
+    safelog::info("Custom OpenGL context initialized");
+    initBlitter();
+}
 
 std::pair<std::uint32_t, std::uint32_t> initBlitVBO()
 {

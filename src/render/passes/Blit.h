@@ -13,6 +13,10 @@ class Shader;
 // Whole-image passes: a unit quad that draws full-screen or rectangular passes in pixel units.
 namespace renderer {
 
+// Engine start on the thread with the current context: loads the OpenGL entry points and builds the quad.
+// Without entry points nothing can be drawn: the process ends with status 1.
+void initGL();
+
 // Creates the quad's vertex buffer and vertex array: (buffer, vertex array).
 std::pair<std::uint32_t, std::uint32_t> initBlitVBO();
 // Builds the quad and keeps it for blit and simpleBlit.

@@ -7,7 +7,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <quilm3d/BaseCamera.h>
 #include <quilm3d/Framebuffer.h>
+#include <quilm3d/ObjectInstance.h>
 #include <quilm3d/RenderTexture.h>
 
 namespace renderer {
@@ -32,6 +34,15 @@ public:
     // (radius, bias) in view-space units; written from any thread, read by the next frame, never torn.
     glm::vec2 getRadiusAndBias() const;
     void setRadiusAndBias(glm::vec2 value) const;
+
+    using Instances = std::vector<std::shared_ptr<quilm3d::ObjectInstance>>;
+
+    // The three passes at the targets' size, for the solid instances (render technique kind 0) seen by
+    // the camera. Leaves the blurred result's framebuffer bound and the viewport on it. Without the
+    // built-in programs it cannot run: the result is then cleared to 1 (no occlusion).
+    void render(const quilm3d::BaseCamera& camera, const Instances& instances) const;
+    // Pass 1 alone, into whatever framebuffer is bound.
+    void renderGeometryPass(const quilm3d::BaseCamera& camera, const Instances& instances) const;
 
     const quilm3d::Framebuffer* getSSAORenderResultBuffer() const { return colorBlurBuffer.get(); }
     const quilm3d::Framebuffer* getGeometryBuffer() const { return geometryBuffer.get(); }

@@ -19,3 +19,13 @@ struct BoundingSphere {
 };
 
 } // namespace quilm3d
+
+namespace quilm3d {
+
+// The axis-aligned box around all eight corners of a box carried through an affine transform.
+AABB transformedBox(const AABB& box, const glm::mat4& transform);
+
+// The sphere through the corners of a box: centre in the middle, radius half the diagonal.
+BoundingSphere sphereAroundBox(const AABB& box);
+
+} // namespace quilm3d

@@ -48,8 +48,7 @@ void Mesh::updateAABB()
         std::memcpy(points.data(), positions.data(), points.size() * sizeof(glm::vec3));
     aabb.calculateFromPoints(points.data(), points.size());
     aabbDirty = false;
-    boundingSphere.center = (aabb.min + aabb.max) * 0.5f;
-    boundingSphere.radius = glm::length(aabb.max - aabb.min) * 0.5f;
+    boundingSphere = sphereAroundBox(aabb);
 }
 
 const AABB& Mesh::getAABB()

@@ -32,24 +32,29 @@ void Texture::keep(Pixels pixels, glm::ivec2 size, int channels)
     safelog::debug("resolution: {}   result: {}", glm::to_string(resolution), 1);
 }
 
+template <typename Info, typename Load>
+bool Texture::decode(Info info, Load load)
+{
+    stbi_set_flip_vertically_on_load(1);
+    int width = 0, height = 0, channels = 0;
+    if (!info(&width, &height, &channels))
+        return false;
+    const int requested = requestedChannels(channels);
+    Pixels pixels(load(&width, &height, &channels, requested));
+    if (!pixels)
+        return false;
+    keep(std::move(pixels), {width, height}, requested ? requested : channels);
+    return true;
+}
+
 bool Texture::loadFromFile(const std::string& file)
 {
     path = file;
     loadedFromMemory = false;
     safelog::debug("Loading texture from file: {}", file);
-    stbi_set_flip_vertically_on_load(1);
-    int width = 0, height = 0, channels = 0;
-    Pixels pixels;
-    if (stbi_info(file.c_str(), &width, &height, &channels)) {
-        const int requested = requestedChannels(channels);
-        pixels.reset(stbi_load(file.c_str(), &width, &height, &channels, requested));
-        if (requested)
-            channels = requested;
-    }
-    loaded = pixels != nullptr;
-    if (loaded)
-        keep(std::move(pixels), {width, height}, channels);
-    else
+    loaded = decode([&](int* w, int* h, int* c) { return stbi_info(file.c_str(), w, h, c); },
+                    [&](int* w, int* h, int* c, int n) { return stbi_load(file.c_str(), w, h, c, n); });
+    if (!loaded)
         safelog::error("Texture failed to load from file {}", file);
     return loaded;
 }
@@ -59,21 +64,12 @@ bool Texture::loadFromMemory(const std::vector<std::uint8_t>& bytes, const std::
     path = name;
     loadedFromMemory = true;
     safelog::debug("Loading texture from memory, size: {} bytes", bytes.size());
-    stbi_set_flip_vertically_on_load(1);
-    int width = 0, height = 0, channels = 0;
-    Pixels pixels;
-    const bool fits = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+    const bool fits = !bytes.empty() && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
     const auto size = static_cast<int>(bytes.size());
-    if (fits && size > 0 && stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) {
-        const int requested = requestedChannels(channels);
-        pixels.reset(stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, requested));
-        if (requested)
-            channels = requested;
-    }
-    loaded = pixels != nullptr;
-    if (loaded)
-        keep(std::move(pixels), {width, height}, channels);
-    else
+    loaded = fits &&
+             decode([&](int* w, int* h, int* c) { return stbi_info_from_memory(bytes.data(), size, w, h, c); },
+                    [&](int* w, int* h, int* c, int n) { return stbi_load_from_memory(bytes.data(), size, w, h, c, n); });
+    if (!loaded)
         safelog::error("Texture failed to load from memory, {}", name);
     return loaded;
 }

@@ -36,6 +36,9 @@ private:
     };
     using Pixels = std::unique_ptr<std::uint8_t, ImageFree>;
 
+    // Decodes through the image library's header query and load calls; false when either fails.
+    template <typename Info, typename Load>
+    bool decode(Info info, Load load);
     void keep(Pixels pixels, glm::ivec2 size, int channels);
     template <typename MovePixel>
     void rotate(MovePixel target);

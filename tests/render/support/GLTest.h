@@ -13,6 +13,10 @@ namespace gltest {
 // Empty when the binary's context is current and 3.3 core, else why it is not.
 const std::string& contextProblem();
 
+// Leaves the binary's context not current, and makes it current again.
+void releaseContext();
+void restoreContext();
+
 // Throws away every error queued so far.
 void clearErrors();
 

@@ -15,6 +15,8 @@ namespace gltest {
 namespace {
 
 std::string problem = "the OpenGL test environment did not run";
+QOpenGLContext* sharedContext = nullptr;
+QOffscreenSurface* sharedSurface = nullptr;
 
 class GLContextEnvironment : public ::testing::Environment {
 public:
@@ -24,10 +26,14 @@ public:
         // No assertion here: a failed global set-up makes GoogleTest report every test as skipped,
         // while each test failing on its own keeps a broken environment red.
         problem = makeContext();
+        sharedContext = context.get();
+        sharedSurface = surface.get();
     }
 
     void TearDown() override
     {
+        sharedContext = nullptr;
+        sharedSurface = nullptr;
         if (context)
             context->doneCurrent();
         context.reset();
@@ -85,6 +91,18 @@ private:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GLContextEnvironment);
 
 } // namespace
+
+void releaseContext()
+{
+    if (sharedContext)
+        sharedContext->doneCurrent();
+}
+
+void restoreContext()
+{
+    if (sharedContext)
+        sharedContext->makeCurrent(sharedSurface);
+}
 
 const std::string& contextProblem()
 {
