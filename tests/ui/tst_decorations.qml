@@ -139,10 +139,13 @@ WindowRoot {
         }
 
         function test_hintRequiresItsLabel() {
-            const component = Qt.createComponent("qrc:/Tarvolo/ui/Hint.qml")
-            ignoreWarning(/Required property label was not initialized/)
-            const made = component.createObject(hintHost)
-            compare(made, null)
+            let error = ""
+            try {
+                Qt.createQmlObject("import Tarvolo 1.0\nHint {}", hintHost, "qrc:/Tarvolo/ui/HintProbe.qml")
+            } catch (e) {
+                error = e.qmlErrors.map(qmlError => qmlError.message).join("; ")
+            }
+            verify(/Required property label was not initialized/.test(error), error)
         }
 
         function test_progressBarFill_data() {
