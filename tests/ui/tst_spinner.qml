@@ -184,6 +184,7 @@ WindowRoot {
             typeText("500")
             keyClick(Qt.Key_Enter)
             compare(reported().slice(4), [5, 50, 500], "committing the value it has emits nothing")
+            compare(field.text, "128.00", "the field shows the value again")
         }
 
         function test_typedDecimalsRoundOnCommit() {
