@@ -9,9 +9,14 @@ WindowRoot {
     id: root
 
     Renderer { id: renderer; anchors.fill: parent }
-    Recorder { id: settingsGui }
-    Recorder { id: signaling }
+    SettingsGuiMock { id: settingsGui }
+    SignalingMock { id: signaling }
     UVChannelListMock { id: uvChannelList }
+    PanelMock { id: message_panel }
+    PanelMock { id: dashboard }
+    PanelMock { id: loaderOverlay }
+    PanelMock { id: unwrapMenu }
+    PanelMock { id: initLogo }
     FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
 

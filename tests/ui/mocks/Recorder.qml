@@ -1,7 +1,8 @@
 import QtQuick
 
-// Records the calls made on a stand-in for one of the window's objects, in order.
-QtObject {
+// Records the calls made on a stand-in for one of the window's objects, in order (an item, so stand-ins
+// for visual parts also carry `visible`).
+Item {
     property var calls: []
 
     function record(name, args) {
