@@ -111,8 +111,6 @@ Rectangle {
         }
 
         contentItem: TextInput {
-            id: textField
-
             leftPadding: 0
             rightPadding: 4
             text: spinner.displayText
@@ -135,8 +133,6 @@ Rectangle {
             }
 
             MouseArea {
-                id: dragArea
-
                 property bool isDragging: false
 
                 anchors.fill: parent
@@ -155,65 +151,28 @@ Rectangle {
                 onClicked: {
                     if (spinner.hasDragged)
                         return
-                    textField.selectAll()
-                    textField.forceActiveFocus()
+                    // The text field: the spin box types its content item as a plain item.
+                    const field = spinner.contentItem
+                    field.selectAll() // qmllint disable property
+                    field.forceActiveFocus()
                 }
             }
         }
 
-        up.indicator: Rectangle {
+        up.indicator: SpinnerButton {
             x: spinner.width - 16
             y: 0
-            z: 1
-            width: 16
             height: spinner.height / 2 - 1
-            // A button the spin box disabled at a bound shows no hover.
-            color: enabled && upMouseArea.containsMouse ? Style.highlightSwitch : Style.spinnerBorderColor
-
-            Text {
-                anchors.fill: parent
-                text: "+"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: roboto_medium.font.family
-                font.weight: roboto_medium.font.weight
-                minimumPixelSize: 12
-                color: Style.spinnerSymbolsColor
-            }
-
-            MouseArea {
-                id: upMouseArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: spinner.increase()
-            }
+            label: "+"
+            onClicked: spinner.increase()
         }
 
-        down.indicator: Rectangle {
+        down.indicator: SpinnerButton {
             x: spinner.width - 16
             y: spinner.height / 2
-            z: 1
-            width: 16
             height: spinner.height / 2
-            color: enabled && downMouseArea.containsMouse ? Style.highlightSwitch : Style.spinnerBorderColor
-
-            Text {
-                anchors.fill: parent
-                text: "-"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: roboto_medium.font.family
-                font.weight: roboto_medium.font.weight
-                minimumPixelSize: 12
-                color: Style.spinnerSymbolsColor
-            }
-
-            MouseArea {
-                id: downMouseArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: spinner.decrease()
-            }
+            label: "-"
+            onClicked: spinner.decrease()
         }
 
         background: Rectangle {
