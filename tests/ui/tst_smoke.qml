@@ -30,7 +30,7 @@ WindowRoot {
             return [
                 { tag: "Theme" }, { tag: "ThemeDark" }, { tag: "ThemeLight" },
                 { tag: "CustomElementBorder" }, { tag: "Dimmer" }, { tag: "Hint", properties: { label: "Hint" } },
-                { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" },
+                { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" }, { tag: "SpinnerButton", properties: { label: "+" } },
                 { tag: "SpinnerRow" }, { tag: "SwitchOption" }, { tag: "OptionsTitle" }, { tag: "Separator" },
                 { tag: "Dropdown", properties: { options: ["Pack", "Keep"], hasIcons: true,
                                                  displayItems: [Style.iconUnwrapPack, Style.iconUnwrapKeep] } },
