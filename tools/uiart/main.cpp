@@ -38,7 +38,7 @@ void renderPng(const std::string& svg, int width, int height, const std::filesys
         renderer.render(&painter);
     }
     std::filesystem::create_directories(path.parent_path());
-    if (!image.save(QString::fromStdString(path.string()), "PNG", 100))
+    if (!image.save(QString::fromStdString(path.string()), "PNG"))
         throw std::runtime_error("cannot write " + path.string());
 }
 
