@@ -1,0 +1,14 @@
+import QtQuick
+
+// Stand-in for the signal hub `signaling`: tests emit its signals themselves.
+Recorder {
+    signal switchTheme(int themeIndex)
+    signal userNotification(int severity, string message)
+    signal progressUpdate(int type, real progress, string message)
+    signal fileLoadCompleted(bool success, string path, string sceneId)
+    signal toggleDashboard()
+    signal requestShowBackdrop(bool show)
+    signal switchSceneCompleted(string sceneId)
+    signal objectSelectionChanged()
+    signal allScenesUnloaded()
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtTest
+import Tarvolo 1.0
+import "mocks"
+
+// Every component of the module is created inside the window's names, in both themes, without a single
+// QML warning.
+WindowRoot {
+    id: root
+
+    RendererMock { id: renderer }
+    SettingsGuiMock { id: settingsGui }
+    SignalingMock { id: signaling }
+    UVChannelListMock { id: uvChannelList }
+    PanelMock { id: message_panel }
+    PanelMock { id: dashboard }
+    PanelMock { id: loaderOverlay }
+    PanelMock { id: unwrapMenu }
+    PanelMock { id: initLogo }
+    FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
+    FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
+
+    Item { id: host; width: 300; height: 300 }
+
+    TestCase {
+        name: "Smoke"
+        when: windowShown
+
+        function test_createEveryComponent_data() {
+            return [
+                { tag: "Theme" }, { tag: "ThemeDark" }, { tag: "ThemeLight" },
+                { tag: "CustomElementBorder" }, { tag: "Dimmer" }, { tag: "Hint", properties: { label: "Hint" } },
+                { tag: "PanelGradient" }, { tag: "ProgressBar" }, { tag: "Spinner" }, { tag: "SpinnerButton", properties: { label: "+" } },
+                { tag: "SpinnerRow" }, { tag: "SwitchOption" }, { tag: "OptionsTitle" }, { tag: "Separator" },
+                { tag: "Dropdown", properties: { options: ["Pack", "Keep"], hasIcons: true,
+                                                 displayItems: [Style.iconUnwrapPack, Style.iconUnwrapKeep] } },
+                { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
+                { tag: "DropdownChildElement" },
+                { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
+            ]
+        }
+
+        function test_createEveryComponent(data) {
+            failOnWarning(/.?/)
+            for (const theme of [0, 1]) {
+                Style.setTheme(theme)
+                const component = Qt.createComponent("qrc:/Tarvolo/ui/" + data.tag + ".qml")
+                compare(component.status, Component.Ready, component.errorString())
+                const made = createTemporaryObject(component, host, data.properties || {})
+                verify(made, data.tag)
+                if (made.visible !== undefined)
+                    made.visible = true
+                wait(0)
+            }
+            Style.setTheme(0)
+        }
+    }
+}
