@@ -40,6 +40,10 @@ const std::vector<std::string> directlyNamed = {
     "../assets/icons/dock_dark.svg",            "../assets/icons/dock_light.svg",
     "../assets/icons/undock_dark.svg",          "../assets/icons/undock_light.svg",
     "../assets/fonts/Roboto-Medium.ttf",        "../assets/fonts/Roboto-Regular.ttf",
+    // The first-run slides.
+    "../assets/ui-graphics/Onboarding_Slide_01.png", "../assets/ui-graphics/Onboarding_Slide_02.png",
+    "../assets/ui-graphics/Onboarding_Slide_03.png", "../assets/ui-graphics/Onboarding_Slide_04.png",
+    "../assets/ui-graphics/Onboarding_Slide_05.png",
 };
 
 // One application for the whole run, never destroyed: Qt's font and image state outlives static destructors.
@@ -159,6 +163,16 @@ TEST(UiAssets, LogosHaveTheirDisplaySize)
         const QImage image(resourcePath(std::string("../assets/ui-graphics/") + file + ".png"));
         EXPECT_EQ(image.size(), QSize(256, height));
         EXPECT_TRUE(image.hasAlphaChannel());
+    }
+}
+
+// The slides fill the onboarding's image area exactly.
+TEST(UiAssets, SlidesHaveTheirDisplaySize)
+{
+    for (int slide = 1; slide <= 5; ++slide) {
+        SCOPED_TRACE(slide);
+        const QImage image(resourcePath("../assets/ui-graphics/Onboarding_Slide_0" + std::to_string(slide) + ".png"));
+        EXPECT_EQ(image.size(), QSize(546, 324));
     }
 }
 

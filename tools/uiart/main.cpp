@@ -1,5 +1,6 @@
 // Writes the interface's art into an assets folder (argument 1): the icons and the start backdrop as
-// SVG Tiny 1.2, the logos' SVG sources under art-sources/ and their PNGs rendered with QSvgRenderer.
+// SVG Tiny 1.2, the SVG sources of the logos and first-run slides under art-sources/ and their PNGs
+// rendered with QSvgRenderer.
 // Same program, same bytes.
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include "Logos.h"
+#include "Slides.h"
 
 namespace {
 
@@ -58,7 +60,10 @@ int main(int argc, char** argv)
     try {
         for (const ArtFile& file : iconFiles())
             writeText(assets / file.path, svgText(file.drawing, file.mainInk, file.secondInk));
-        for (const LogoFile& logo : logoFiles()) {
+        std::vector<LogoFile> rendered = logoFiles();
+        for (LogoFile& slide : slideFiles())
+            rendered.push_back(std::move(slide));
+        for (const LogoFile& logo : rendered) {
             const std::string svg = svgText(logo.source.drawing, logo.source.mainInk, logo.source.secondInk);
             writeText(assets / logo.source.path, svg);
             renderPng(svg, logo.source.drawing.width, logo.source.drawing.height, assets / logo.png);
