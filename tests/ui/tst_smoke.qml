@@ -26,6 +26,11 @@ WindowRoot {
         name: "Smoke"
         when: windowShown
 
+        // The thumbnail a dashboard tile shows, as the viewport serves it after a load.
+        function initTestCase() {
+            generatedImages.setImage("scene/icon", "#808080", 4, 4)
+        }
+
         function test_createEveryComponent_data() {
             return [
                 { tag: "Theme" }, { tag: "ThemeDark" }, { tag: "ThemeLight" },
@@ -37,6 +42,9 @@ WindowRoot {
                 { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
                 { tag: "DropdownChildElement" },
                 { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
+                // Overlays.
+                { tag: "QuitDialog" }, { tag: "Dashboard" }, { tag: "OnboardingProgress" }, { tag: "Onboarding" },
+                { tag: "DashboardElement", properties: { uuid: "scene", name: "/models/a.obj", active: true } },
             ]
         }
 
