@@ -18,6 +18,8 @@ Rectangle {
     function display() {
         if (!renderer.isSceneActive())
             return
+        // Opened again while fading out: the fade-out must not hide the new tiles when it ends.
+        fadeOutAnimation.stop()
         createElements()
         positionElements()
         updateFlickerContainer()

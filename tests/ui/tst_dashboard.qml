@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tarvolo 1.0
 import "mocks"
+import "ItemSearch.js" as Search
 
 // The scene dashboard over a window whose viewport takes every button and the wheel, with `scenesModel` and
 // the thumbnails (generatedImages) set by each test.
@@ -31,14 +32,7 @@ WindowRoot {
         return list
     }
     function findItem(item, accept) {
-        if (accept(item))
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const hit = findItem(item.children[i], accept)
-            if (hit)
-                return hit
-        }
-        return null
+        return Search.findItem(item, accept)
     }
     function thumbnailOf(tile) {
         return findItem(tile, item => item.source !== undefined && String(item.source).startsWith("image://"))
@@ -169,6 +163,18 @@ WindowRoot {
             dashboard.toggle()
             tryCompare(dashboard, "visible", false)
             compare(dashboard.sceneElements.length, 0, "tiles destroyed after the fade-out")
+        }
+
+        function test_reopenedWhileFadingOutStaysOpen() {
+            open(2, 1280, 720)
+            dashboard.hide()
+            dashboard.display()
+            wait(400)
+            verify(dashboard.visible)
+            compare(dashboard.opacity, 1)
+            compare(dashboard.sceneElements.length, 2)
+            mouseClick(dashboard.sceneElements[1])
+            compare(coreCalls().map(call => call.name), ["switchScene", "update"])
         }
 
         function test_tileClickSwitchesScene() {

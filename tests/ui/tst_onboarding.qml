@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tarvolo 1.0
 import "mocks"
+import "ItemSearch.js" as Search
 
 // The first-run slides, made as the window makes them: from the component file, as a child of the root,
 // over a viewport that takes every button and the wheel.
@@ -26,14 +27,7 @@ WindowRoot {
     SignalSpy { id: viewportPresses; target: viewport; signalName: "pressed" }
 
     function findItem(item, accept) {
-        if (accept(item))
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const hit = findItem(item.children[i], accept)
-            if (hit)
-                return hit
-        }
-        return null
+        return Search.findItem(item, accept)
     }
 
     TestCase {

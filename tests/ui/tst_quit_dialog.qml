@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tarvolo 1.0
 import "mocks"
+import "ItemSearch.js" as Search
 
 // The quit dialog over a window that, like the real one, opens it on Escape from its root key handler, has a
 // Space shortcut and a viewport that takes every button and the wheel.
@@ -51,14 +52,7 @@ WindowRoot {
         return found
     }
     function findByText(item, text) {
-        if (item.text === text)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const hit = findByText(item.children[i], text)
-            if (hit)
-                return hit
-        }
-        return null
+        return Search.findItem(item, found => found.text === text)
     }
 
     TestCase {
