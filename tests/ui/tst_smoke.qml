@@ -37,6 +37,9 @@ WindowRoot {
                 { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
                 { tag: "DropdownChildElement" },
                 { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
+                { tag: "UVChannelList" }, { tag: "UVDropZone" },
+                { tag: "UVIcon", properties: { channel: 2, active: false, name: "Channel 2", nameMismatch: false,
+                                               nameEditable: false } },
             ]
         }
 
