@@ -2,10 +2,85 @@
 // the Material style, as the application does. The test files declare the window's names themselves; the
 // C++ types the application registers into the module are stood in for by plain items.
 #include <QGuiApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QtQuickTest>
+
+// A row object of the scene's object list as the core publishes it: a QObject per row with notifying
+// properties.
+class TestObjectData : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int id MEMBER id NOTIFY changed)
+    Q_PROPERTY(int groupId MEMBER groupId NOTIFY changed)
+    Q_PROPERTY(QString name MEMBER name NOTIFY changed)
+    Q_PROPERTY(QString source MEMBER source NOTIFY changed)
+    Q_PROPERTY(QString target MEMBER target NOTIFY changed)
+    Q_PROPERTY(bool selected MEMBER selected NOTIFY changed)
+    Q_PROPERTY(bool hidden MEMBER hidden NOTIFY changed)
+    Q_PROPERTY(bool groupFiltered MEMBER groupFiltered NOTIFY changed)
+public:
+    int id = -1;
+    int groupId = -1;
+    QString name;
+    QString source = QStringLiteral("?");
+    QString target = QStringLiteral("?");
+    bool selected = false;
+    bool hidden = false;
+    bool groupFiltered = false;
+signals:
+    void changed();
+};
+
+// Publishes a context list the way the core does: a new QList<QObject*> of new row objects each time, the
+// old rows deleted only by the event loop.
+class TestPublisher : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPublisher(QQmlEngine* engine) : engine(engine) {}
+
+    // rows: objects with the row properties; missing ones keep their defaults.
+    Q_INVOKABLE void publishObjects(const QVariantList& rows)
+    {
+        QList<QObject*> fresh;
+        for (const QVariant& row : rows) {
+            auto* object = new TestObjectData;
+            const QVariantMap values = row.toMap();
+            for (auto it = values.begin(); it != values.end(); ++it)
+                object->setProperty(it.key().toLatin1().constData(), it.value());
+            fresh.append(object);
+        }
+        replace(fresh);
+    }
+    // The same rows again, as new objects (what the core does after every change it makes).
+    Q_INVOKABLE void republishObjects()
+    {
+        QList<QObject*> fresh;
+        for (QObject* old : current) {
+            auto* object = new TestObjectData;
+            for (const char* name : {"id", "groupId", "name", "source", "target", "selected", "hidden",
+                                     "groupFiltered"})
+                object->setProperty(name, old->property(name));
+            fresh.append(object);
+        }
+        replace(fresh);
+    }
+
+private:
+    void replace(const QList<QObject*>& fresh)
+    {
+        for (QObject* object : fresh)
+            QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(fresh));
+        for (QObject* old : current)
+            old->deleteLater();
+        current = fresh;
+    }
+
+    QQmlEngine* engine;
+    QList<QObject*> current;
+};
 
 class Setup : public QObject {
     Q_OBJECT
@@ -17,6 +92,8 @@ public slots:
         // The module's qmldir has no plugin line, so C++ types join the same URI: here a bare item stands in
         // for the viewport item.
         qmlRegisterType<QQuickItem>("Tarvolo", 1, 0, "Renderer");
+        engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(QList<QObject*>()));
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "Publisher", new TestPublisher(engine));
     }
 };
 

@@ -37,7 +37,7 @@ WindowRoot {
                 { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
                 { tag: "DropdownChildElement" },
                 { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
-                { tag: "UVChannelList" }, { tag: "UVDropZone" },
+                { tag: "UVChannelList" }, { tag: "UVDropZone" }, { tag: "ObjectOutliner" },
                 { tag: "UVIcon", properties: { channel: 2, active: false, name: "Channel 2", nameMismatch: false,
                                                nameEditable: false } },
             ]
