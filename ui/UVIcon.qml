@@ -220,12 +220,6 @@ Rectangle {
                 Drag.keys: ["text/UVDrop"]
                 Drag.hotSpot.x: -12
                 Drag.hotSpot.y: 0
-                // The platform drag swallows the release: hand the mouse area a fresh state so the next
-                // press on the preview starts anew.
-                Drag.onDragFinished: {
-                    dragArea.enabled = false
-                    dragArea.enabled = true
-                }
 
                 MouseArea {
                     id: dragArea

@@ -2,6 +2,8 @@
 // the Material style, as the application does. The test files declare the window's names themselves; the
 // C++ types the application registers into the module are stood in for by plain items.
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -82,6 +84,24 @@ private:
     QList<QObject*> current;
 };
 
+// Real pointer input through the X server (xdotool), for what synthesized events cannot drive: platform
+// drags run their own event loop and take only the system's pointer.
+class TestPointer : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool available() const
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb")
+               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+    // Runs one xdotool command chain in the background ("mousemove", "100", "200", "sleep", "0.2", ...), so
+    // that the test's event loop keeps running while it plays.
+    Q_INVOKABLE bool play(const QStringList& arguments) const
+    {
+        return QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -94,6 +114,7 @@ public slots:
         qmlRegisterType<QQuickItem>("Tarvolo", 1, 0, "Renderer");
         engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(QList<QObject*>()));
         qmlRegisterSingletonInstance("QuennixTest", 1, 0, "Publisher", new TestPublisher(engine));
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "SystemPointer", new TestPointer);
     }
 };
 

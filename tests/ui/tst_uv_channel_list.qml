@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tarvolo 1.0
+import QuennixTest
 import "mocks"
 
 WindowRoot {
@@ -253,6 +254,38 @@ WindowRoot {
             }
             dragged.Drag.active = false
             compare(overlays.map(o => o.visible), [false, false, false])
+        }
+
+        // Real pointer input: the tile's drag is a platform drag. Tile 0 dropped on the lower half of tile 1
+        // quick-packs, and the tile takes the next click again (the drag released its mouse area).
+        function test_platformDragEndsCleanly() {
+            if (!SystemPointer.available())
+                skip("needs xdotool and an X server")
+            unwrapMenu.clear()
+            testCase.findChild(list, "unwrapScroller").contentY = 0
+            list.switchToChannel(0)
+            renderer.clear()
+            // The list slides in at start.
+            tryVerify(() => part(0, "previewArea").mapToItem(list, 0, 0).x === 35, 2000)
+            const from = part(0, "previewArea").mapToGlobal(72, 72)
+            const to = part(1, "previewArea").mapToGlobal(72, 110)
+            const p = point => [String(Math.round(point.x)), String(Math.round(point.y))]
+            verify(SystemPointer.play(["mousemove"].concat(p(from), ["sleep", "0.3", "mousedown", "1", "sleep", "0.2",
+                "mousemove"], p(Qt.point(from.x, from.y + 10)), ["sleep", "0.2",
+                "mousemove"], p(Qt.point(from.x, from.y + 40)), ["sleep", "0.3",
+                "mousemove"], p(to), ["sleep", "0.3",
+                "mousemove"], p(Qt.point(to.x + 2, to.y + 2)), ["sleep", "0.3", "mouseup", "1"])))
+            tryVerify(() => renderer.callsNamed("quickPack").length > 0, 8000, "the drop reached the zone")
+            compare(renderer.callsNamed("quickPack").map(call => call.args), [[0, 1]])
+            compare(unwrapMenu.callsNamed("quickPackStarted").length, 1)
+            tryVerify(() => !findChild(tile(0), "dragArea").pressed, 3000, "the drag released the mouse area")
+            const click = part(0, "previewArea").mapToGlobal(40, 40)
+            renderer.clear()
+            verify(SystemPointer.play(["mousemove"].concat(p(click), ["sleep", "0.3", "click", "1"])))
+            tryVerify(() => renderer.callsNamed("switchUVMap").length > 0, 5000, "a click after the drag")
+            compare(renderer.callsNamed("switchUVMap").map(call => call.args), [[0]])
+            // The system pointer stays where it is: out of the way of the following tests.
+            SystemPointer.play(["mousemove", "0", "0"])
         }
     }
 }
