@@ -214,7 +214,6 @@ Rectangle {
                 border.color: "#22808080"
                 color: previewAreaContainer.bgDefault
 
-                Drag.active: dragArea.drag.active
                 Drag.dragType: Drag.Automatic
                 Drag.mimeData: { "text/UVDrop": "" }
                 Drag.keys: ["text/UVDrop"]
@@ -242,11 +241,14 @@ Rectangle {
                         root.isThumbnailHover = false
                     }
                     onClicked: channelList.switchToChannel(root.channel)
+                    // Set, not bound: the platform drag clears the attached drag's state itself when it ends.
                     drag.onActiveChanged: {
-                        if (drag.active)
+                        if (drag.active) {
                             previewArea.Drag.imageSource = root.preview
-                        else
+                            previewArea.Drag.active = true
+                        } else {
                             previewArea.Drag.drop()
+                        }
                     }
                 }
 
@@ -259,11 +261,18 @@ Rectangle {
                     opacity: root.active || root.isThumbnailHover || nameEdit.activeFocus
                              ? root.opacityHover : root.opacityNormal
                 }
+            }
+
+            // The drop zones lie over the preview, not inside it: a drag never reaches drop areas inside its
+            // own source item, and a tile takes drops of its own channel too.
+            Item {
+                objectName: "dropZones"
+                anchors.fill: previewArea
+                z: 2
 
                 UVDropZone {
                     objectName: "swapZone"
                     overlayName: "splitSwap"
-                    z: 2
                     anchors.top: parent.top
                     anchors.topMargin: 1
                     anchors.left: parent.left
@@ -277,7 +286,6 @@ Rectangle {
                 UVDropZone {
                     objectName: "copyZone"
                     overlayName: "splitCopy"
-                    z: 2
                     anchors.top: parent.top
                     anchors.topMargin: 1
                     anchors.right: parent.right
@@ -291,7 +299,6 @@ Rectangle {
                 UVDropZone {
                     objectName: "packZone"
                     overlayName: "splitPack"
-                    z: 2
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 1
                     anchors.right: parent.right

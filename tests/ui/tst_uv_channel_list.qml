@@ -214,9 +214,7 @@ WindowRoot {
                 { tag: "left columns of the lower half", at: [1, 100], calls: [] },
                 { tag: "top row", at: [40, 0], calls: [] },
                 { tag: "bottom row", at: [40, 143.5], calls: [] },
-                // The synthetic drag here skips drop areas inside its source item, so the tile's own channel
-                // comes from another of its parts.
-                { tag: "from its own tile", at: [20, 20], from: 3, via: "deleteArea", calls: [["swapUV", [3, 3]]] },
+                { tag: "from its own tile", at: [20, 20], from: 3, calls: [["swapUV", [3, 3]]] },
                 { tag: "from outside the application", at: [20, 20], from: -1, calls: [] },
             ]
         }
@@ -225,7 +223,7 @@ WindowRoot {
             if (data.result === false)
                 renderer.channelCallResult = false
             const from = data.from === undefined ? 1 : data.from
-            dragged.Drag.source = from < 0 ? foreignSource : part(from, data.via || "previewArea")
+            dragged.Drag.source = from < 0 ? foreignSource : part(from, "previewArea")
             const target = part(3, "previewArea")
             const at = target.mapToItem(root, data.at[0], data.at[1])
             dragged.x = at.x - 1
@@ -241,7 +239,7 @@ WindowRoot {
             scrollTo(3)
             dragged.Drag.source = part(1, "previewArea")
             const target = part(3, "previewArea")
-            const overlays = ["splitSwap", "splitCopy", "splitPack"].map(name => testCase.findChild(target, name))
+            const overlays = ["splitSwap", "splitCopy", "splitPack"].map(name => testCase.findChild(tile(3), name))
             const cases = [[[20, 20], [true, false, false]], [[120, 20], [false, true, false]],
                            [[72, 100], [false, false, true]], [[72, 30], [false, false, false]]]
             dragged.Drag.active = true
@@ -267,14 +265,14 @@ WindowRoot {
             renderer.clear()
             // The list slides in at start.
             tryVerify(() => part(0, "previewArea").mapToItem(list, 0, 0).x === 35, 2000)
-            const from = part(0, "previewArea").mapToGlobal(72, 72)
-            const to = part(1, "previewArea").mapToGlobal(72, 110)
             const p = point => [String(Math.round(point.x)), String(Math.round(point.y))]
-            verify(SystemPointer.play(["mousemove"].concat(p(from), ["sleep", "0.3", "mousedown", "1", "sleep", "0.2",
-                "mousemove"], p(Qt.point(from.x, from.y + 10)), ["sleep", "0.2",
+            const dragScript = (from, to) => ["mousemove"].concat(p(from), ["sleep", "0.3", "mousedown", "1",
+                "sleep", "0.2", "mousemove"], p(Qt.point(from.x, from.y + 10)), ["sleep", "0.2",
                 "mousemove"], p(Qt.point(from.x, from.y + 40)), ["sleep", "0.3",
                 "mousemove"], p(to), ["sleep", "0.3",
-                "mousemove"], p(Qt.point(to.x + 2, to.y + 2)), ["sleep", "0.3", "mouseup", "1"])))
+                "mousemove"], p(Qt.point(to.x + 2, to.y + 2)), ["sleep", "0.3", "mouseup", "1"])
+            verify(SystemPointer.play(dragScript(part(0, "previewArea").mapToGlobal(72, 72),
+                                                 part(1, "previewArea").mapToGlobal(72, 110))))
             tryVerify(() => renderer.callsNamed("quickPack").length > 0, 8000, "the drop reached the zone")
             compare(renderer.callsNamed("quickPack").map(call => call.args), [[0, 1]])
             compare(unwrapMenu.callsNamed("quickPackStarted").length, 1)
@@ -284,6 +282,18 @@ WindowRoot {
             verify(SystemPointer.play(["mousemove"].concat(p(click), ["sleep", "0.3", "click", "1"])))
             tryVerify(() => renderer.callsNamed("switchUVMap").length > 0, 5000, "a click after the drag")
             compare(renderer.callsNamed("switchUVMap").map(call => call.args), [[0]])
+            // And a second drag, the other way.
+            renderer.clear()
+            verify(SystemPointer.play(dragScript(part(1, "previewArea").mapToGlobal(72, 100),
+                                                 part(0, "previewArea").mapToGlobal(20, 20))))
+            tryVerify(() => renderer.callsNamed("swapUV").length > 0, 8000, "the second drop")
+            compare(renderer.callsNamed("swapUV").map(call => call.args), [[1, 0]])
+            // Onto its own tile: the core gets equal channels.
+            renderer.clear()
+            verify(SystemPointer.play(dragScript(part(0, "previewArea").mapToGlobal(72, 100),
+                                                 part(0, "previewArea").mapToGlobal(120, 20))))
+            tryVerify(() => renderer.callsNamed("copyUV").length > 0, 8000, "the drop on its own tile")
+            compare(renderer.callsNamed("copyUV").map(call => call.args), [[0, 0]])
             // The system pointer stays where it is: out of the way of the following tests.
             SystemPointer.play(["mousemove", "0", "0"])
         }
