@@ -130,6 +130,37 @@ Item {
     width: elementContainer.width
     height: content.height
 
+    // Beside the dragged mouse area, not inside it: a drag never reaches drop areas inside its own
+    // source item, and a row takes the drop of its own drag too.
+    DropArea {
+        anchors.fill: parent
+        keys: ["OutlinerDrop"]
+        onEntered: drag => {
+            drag.source.justEntered = true
+            outlinerElement.updateVisualization(drag.y < dragArea.elementHeight / 2
+                                                ? ObjectOutlinerElement.Area.Top
+                                                : ObjectOutlinerElement.Area.Bottom, drag.source.parent)
+        }
+        onPositionChanged: drag => {
+            drag.source.justEntered = false
+            outlinerElement.updateVisualization(outlinerElement.zoneAt(drag.y), drag.source.parent)
+        }
+        onExited: {
+            if (!outlinerElement.justEnteredBy(drag.source))
+                dataContainer.hideAllMarkers()
+        }
+        onDropped: drop => {
+            // Everything the drop needs, fixed before the first core call destroys this row.
+            const list = dataContainer
+            const sources = list.dropSources(drop.source.parent.objId)
+            const target = { id: outlinerElement.objId, groupId: outlinerElement.objGroupId }
+            const next = outlinerElement.successor()
+            const zone = outlinerElement.zoneAt(drop.y)
+            list.hideAllMarkers()
+            list.performDrops(sources, target, next, zone)
+        }
+    }
+
     MouseArea {
         id: dragArea
         objectName: "rowArea"
@@ -180,35 +211,6 @@ Item {
             const body = content
             body.Drag.drop()
             body.y = 0
-        }
-
-        DropArea {
-            anchors.fill: parent
-            keys: ["OutlinerDrop"]
-            onEntered: drag => {
-                drag.source.justEntered = true
-                outlinerElement.updateVisualization(drag.y < dragArea.elementHeight / 2
-                                                    ? ObjectOutlinerElement.Area.Top
-                                                    : ObjectOutlinerElement.Area.Bottom, drag.source.parent)
-            }
-            onPositionChanged: drag => {
-                drag.source.justEntered = false
-                outlinerElement.updateVisualization(outlinerElement.zoneAt(drag.y), drag.source.parent)
-            }
-            onExited: {
-                if (!outlinerElement.justEnteredBy(drag.source))
-                    dataContainer.hideAllMarkers()
-            }
-            onDropped: drop => {
-                // Everything the drop needs, fixed before the first core call destroys this row.
-                const list = dataContainer
-                const sources = list.dropSources(drop.source.parent.objId)
-                const target = { id: outlinerElement.objId, groupId: outlinerElement.objGroupId }
-                const next = outlinerElement.successor()
-                const zone = outlinerElement.zoneAt(drop.y)
-                list.hideAllMarkers()
-                list.performDrops(sources, target, next, zone)
-            }
         }
 
         Rectangle {

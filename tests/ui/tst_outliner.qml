@@ -241,6 +241,8 @@ WindowRoot {
                   calls: [["groupOutlinerItem", 0, 1], ["groupOutlinerItem", 4, 1], ["groupOutlinerItem", 7, 1]] },
                 { tag: "a parent carries its selected member", from: 0, on: 7, y: top, select: [5, 6],
                   calls: [["moveOutlinerItem", 0, 7], ["moveOutlinerItem", 5, 7]] },
+                { tag: "own row centre groups the selected rows under it", from: 4, on: 4, y: center, select: [0, 7],
+                  calls: [["groupOutlinerItem", 0, 4], ["groupOutlinerItem", 7, 4]] },
                 // The rows are rebuilt inside each core call.
                 { tag: "three rows, rows rebuilt by each call", from: 4, on: 1, y: center, select: [0, 7], rebuild: true,
                   calls: [["groupOutlinerItem", 0, 1], ["groupOutlinerItem", 4, 1], ["groupOutlinerItem", 7, 1]] },
