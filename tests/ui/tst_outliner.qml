@@ -291,6 +291,24 @@ WindowRoot {
             compare(callList(signaling), [["groupOutlinerItem", 4, 0]])
         }
 
+        function test_filteringAScrolledListReturnsToItsTop() {
+            const names = []
+            for (let i = 0; i < 40; ++i)
+                names.push(i + " " + (i < 3 ? "keep" : "row") + i + " -")
+            load(names)
+            const view = list()
+            view.forceLayout()
+            view.contentY = view.originY + view.contentHeight - view.height
+            verify(view.contentY - view.originY > 500, "scrolled far down")
+            view.contentY += 200
+            compare(view.contentY, view.originY + view.contentHeight - view.height, "never past the last row")
+            setFilter("keep")
+            view.forceLayout()
+            wait(50)
+            compare(shownIds(), [0, 1, 2])
+            compare(view.contentY, view.originY)
+        }
+
         function test_filterBarButtons() {
             mouseClick(findChild(outliner, "buttonInvert"), 8, 8)
             mouseClick(findChild(outliner, "buttonSort"), 8, 8)
