@@ -14,7 +14,18 @@ WindowRoot {
     FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
 
-    UVChannelList { id: list }
+    UVChannelList { id: uvChannelList }
+
+    // A channel chooser of the pack panel: takes a dropped tile and lights up tiles while open.
+    Dropdown {
+        id: targetChooser
+        x: 20; y: 20
+        options: ["0", "1", "2", "3", "4", "5", "6", "7"]
+        displayItems: options
+        notifyUVChannelList: true
+        acceptsDrop: ["text/UVDrop"]
+    }
+    SignalSpy { id: targetChanged; target: targetChooser; signalName: "changed" }
 
     // A dragged item standing in for the platform drag: its source is whatever the case names.
     Rectangle {
@@ -29,7 +40,7 @@ WindowRoot {
 
     readonly property string multiple: "#►multiple◄#"
 
-    function tile(c) { return list.uvChannelItems[c] }
+    function tile(c) { return uvChannelList.uvChannelItems[c] }
     function part(c, name) { return testCase.findChild(tile(c), name) }
     function activeTiles() {
         const result = []
@@ -55,7 +66,7 @@ WindowRoot {
         when: windowShown
 
         function init() {
-            list.switchToChannel(0)
+            uvChannelList.switchToChannel(0)
             renderer.channelCallResult = true
             renderer.currentSceneId = "00000000-0000-0000-0000-000000000000"
             renderer.clear()
@@ -66,15 +77,15 @@ WindowRoot {
 
         // Brings a tile's preview into the window (the column is taller than the window).
         function scrollTo(c) {
-            const flick = testCase.findChild(list, "unwrapScroller")
+            const flick = testCase.findChild(uvChannelList, "unwrapScroller")
             flick.contentY = Math.min(c * 214, flick.contentHeight - flick.height)
             wait(0)
         }
 
         // Must run first: the state before any scene.
         function test_0_startState() {
-            compare(list.width, 224, "tiles plus the always-on scroll bar")
-            compare(list.uvChannelItems.length, 8)
+            compare(uvChannelList.width, 224, "tiles plus the always-on scroll bar")
+            compare(uvChannelList.uvChannelItems.length, 8)
             for (let c = 0; c < 8; ++c) {
                 compare(tile(c).name, "Channel " + c)
                 compare(tile(c).nameEditable, false)
@@ -84,7 +95,7 @@ WindowRoot {
             // A click on a name that cannot be edited yet leaves the field without focus.
             mouseClick(part(1, "nameArea"), 20, 20)
             verify(!part(1, "nameEdit").activeFocus)
-            compare(testCase.findChild(list, "unwrapScroller").contentHeight, 1712)
+            compare(testCase.findChild(uvChannelList, "unwrapScroller").contentHeight, 1712)
         }
 
         function test_switchToChannel_data() {
@@ -96,13 +107,13 @@ WindowRoot {
             ]
         }
         function test_switchToChannel(data) {
-            list.switchToChannel(data.channel)
+            uvChannelList.switchToChannel(data.channel)
             compare(activeTiles(), [data.shown])
             compare(renderer.callsNamed("switchUVMap").map(call => call.args), [[data.shown]])
         }
 
         function test_displayOutsideTheChannelsLeavesNoTileActive() {
-            list.displayAsActive(8)
+            uvChannelList.displayAsActive(8)
             compare(activeTiles(), [])
         }
 
@@ -140,7 +151,7 @@ WindowRoot {
         }
         function test_updateChannelName(data) {
             scrollTo(2)
-            list.updateChannelNames(namesText({ c2: data.name }))
+            uvChannelList.updateChannelNames(namesText({ c2: data.name }))
             const edit = part(2, "nameEdit")
             if (data.typed !== null) {
                 mouseClick(part(2, "nameArea"), 140, 20)
@@ -153,9 +164,9 @@ WindowRoot {
                 else if (data.end === "focus")
                     root.forceActiveFocus()
                 else if (data.end === "names")
-                    list.updateChannelNames(namesText({ c2: "other" }))
+                    uvChannelList.updateChannelNames(namesText({ c2: "other" }))
                 else if (data.end === "mixed names")
-                    list.updateChannelNames(namesText({ c2: multiple }))
+                    uvChannelList.updateChannelNames(namesText({ c2: multiple }))
                 verify(!edit.activeFocus, "the edit has ended")
             }
             compare(edit.text, data.shown)
@@ -169,7 +180,7 @@ WindowRoot {
 
         function test_renamingBackToTheFirstNameIsSent() {
             scrollTo(2)
-            list.updateChannelNames(namesText({ c2: "a" }))
+            uvChannelList.updateChannelNames(namesText({ c2: "a" }))
             const edit = part(2, "nameEdit")
             for (const typed of [Qt.Key_B, Qt.Key_Backspace]) {
                 mouseClick(part(2, "nameArea"), 140, 20)
@@ -182,24 +193,37 @@ WindowRoot {
 
         function test_updateAllChannelIcons() {
             renderer.currentSceneId = "0123abcd-0000-0000-0000-000000000001"
-            list.updateAllChannelIcons()
+            uvChannelList.updateAllChannelIcons()
             const first = String(part(3, "uvImage").source)
             verify(first.toLowerCase().startsWith("image://generatedimage/0123abcd-0000-0000-0000-000000000001/3?"), first)
-            list.updateAllChannelIcons()
+            uvChannelList.updateAllChannelIcons()
             verify(String(part(3, "uvImage").source) !== first, "a repeated request is a new address")
             renderer.currentSceneId = "00000000-0000-0000-0000-000000000000"
-            list.updateAllChannelIcons()
+            uvChannelList.updateAllChannelIcons()
             for (let c = 0; c < 8; ++c)
                 compare(String(part(c, "uvImage").source), "")
         }
 
         function test_highlightChannel() {
-            list.highlightChannel(3)
+            uvChannelList.highlightChannel(3)
             tryVerify(() => rgba(part(3, "previewArea").color).join() === rgba(Style.highlightSwitch).join(), 1000)
             for (const c of [0, 2, 4, 7])
                 compare(rgba(part(c, "previewArea").color), rgba("#20000000"))
-            list.highlightChannel(-1)
+            uvChannelList.highlightChannel(-1)
             tryVerify(() => rgba(part(3, "previewArea").color).join() === rgba("#20000000").join(), 1500)
+        }
+
+        function test_chooserLightsUpTheTileUnderThePointer() {
+            const lit = c => rgba(part(c, "previewArea").color).join() === rgba(Style.highlightSwitch).join()
+            const resting = c => rgba(part(c, "previewArea").color).join() === rgba("#20000000").join()
+            mousePress(targetChooser, 30, 20)
+            mouseMove(targetChooser, 30, 20 + 41 * 3)
+            tryVerify(() => lit(3), 1000)
+            verify(resting(0), "the entry left behind fades back")
+            mouseRelease(targetChooser, 30, 20 + 41 * 3)
+            compare(targetChooser.val, 3)
+            tryVerify(() => resting(3), 1500)
+            targetChooser.val = 0
         }
 
         // Drops on channel 3's preview, by position in the preview, from channel 1 unless the case says
@@ -260,11 +284,11 @@ WindowRoot {
             if (!SystemPointer.available())
                 skip("needs xdotool and an X server")
             unwrapMenu.clear()
-            testCase.findChild(list, "unwrapScroller").contentY = 0
-            list.switchToChannel(0)
+            testCase.findChild(uvChannelList, "unwrapScroller").contentY = 0
+            uvChannelList.switchToChannel(0)
             renderer.clear()
-            // The list slides in at start.
-            tryVerify(() => part(0, "previewArea").mapToItem(list, 0, 0).x === 35, 2000)
+            // The column slides in at start.
+            tryVerify(() => part(0, "previewArea").mapToItem(uvChannelList, 0, 0).x === 35, 2000)
             const p = point => [String(Math.round(point.x)), String(Math.round(point.y))]
             const dragScript = (from, to) => ["mousemove"].concat(p(from), ["sleep", "0.3", "mousedown", "1",
                 "sleep", "0.2", "mousemove"], p(Qt.point(from.x, from.y + 10)), ["sleep", "0.2",
@@ -294,6 +318,12 @@ WindowRoot {
                                                  part(0, "previewArea").mapToGlobal(120, 20))))
             tryVerify(() => renderer.callsNamed("copyUV").length > 0, 8000, "the drop on its own tile")
             compare(renderer.callsNamed("copyUV").map(call => call.args), [[0, 0]])
+            // Onto the channel chooser: it takes the tile's channel.
+            targetChanged.clear()
+            verify(SystemPointer.play(dragScript(part(2, "previewArea").mapToGlobal(72, 72),
+                                                 targetChooser.mapToGlobal(30, 20))))
+            tryCompare(targetChanged, "count", 1, 8000)
+            compare(targetChooser.val, 2)
             // The system pointer stays where it is: out of the way of the following tests.
             SystemPointer.play(["mousemove", "0", "0"])
         }
