@@ -41,6 +41,16 @@ WindowRoot {
         id: host
         width: 1280
         height: 800
+        // The viewport beneath the panel: counts what reaches it.
+        MouseArea {
+            id: viewport
+            property int presses: 0
+            property int wheels: 0
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: presses++
+            onWheel: wheels++
+        }
         ObjectOutliner { id: outliner; x: 100; y: 256 }
     }
 
@@ -372,6 +382,36 @@ WindowRoot {
             mouseRelease(root, start.x + data.dx, start.y + data.dy)
             compare([outliner.width, outliner.height], data.size)
             compare([outliner.x, outliner.y], [100, 256])
+        }
+
+        function test_titleDragStopsAtTheWindowEdges_data() {
+            return [
+                { tag: "past the top left", dx: -500, dy: -500, place: [0, 0] },
+                { tag: "past the bottom right", dx: 2000, dy: 2000, place: [980, 200] },
+            ]
+        }
+        function test_titleDragStopsAtTheWindowEdges(data) {
+            const start = findChild(outliner, "titleDragArea").mapToItem(root, 60, 18)
+            mousePress(root, start.x, start.y)
+            for (const f of [0.25, 0.5, 0.75, 1])
+                mouseMove(root, start.x + data.dx * f, start.y + data.dy * f)
+            mouseRelease(root, start.x + data.dx, start.y + data.dy)
+            compare([outliner.x, outliner.y], data.place)
+            compare([outliner.width, outliner.height], [300, 600])
+        }
+
+        // Presses and wheel turns on the panel, wherever no control takes them, stay off the viewport.
+        function test_panelShieldsTheViewport() {
+            viewport.presses = 0
+            viewport.wheels = 0
+            for (const [x, y] of [[60, 18], [150, 575], [150, 400]]) {
+                mouseWheel(outliner, x, y, 0, -120)
+                mouseClick(outliner, x, y, Qt.RightButton)
+                mouseClick(outliner, x, y, Qt.MiddleButton)
+            }
+            compare([viewport.presses, viewport.wheels], [0, 0])
+            mouseClick(root, 50, 50)
+            compare(viewport.presses, 1, "the viewport itself still takes presses")
         }
 
         function test_closeIconHidesAndShowRestores() {
