@@ -191,6 +191,28 @@ WindowRoot {
             compare(renderer.callsNamed("updateUVName").map(call => call.args), [[2, "ab"], [2, "a"]])
         }
 
+        // Where the pointer rests on inactive tile 2 against the opacities of its name, select button and
+        // trash, and whether the label row darkens.
+        function test_hoverOpacities_data() {
+            return [
+                { tag: "elsewhere", over: null, opacities: [0.3, 0.3, 0.3], dark: false },
+                { tag: "name", over: "nameArea", opacities: [1, 0.3, 0.3], dark: true },
+                { tag: "select button", over: "selectModifiedArea", opacities: [0.3, 1, 0.3], dark: false },
+                { tag: "trash", over: "deleteArea", opacities: [0.3, 0.3, 1], dark: false },
+            ]
+        }
+        function test_hoverOpacities(data) {
+            scrollTo(2)
+            mouseMove(root, 5, 5)
+            if (data.over)
+                mouseMove(part(2, data.over), 10, 10)
+            const parts = ["nameArea", "selectModifiedArea", "deleteArea"]
+            compare(parts.map(name => part(2, name).opacity), data.opacities)
+            compare(rgba(part(2, "nameArea").parent.color), rgba(data.dark ? Style.dimmColor : "#00000000"))
+            compare(parts.map(name => part(0, name).opacity), [1, 1, 1], "the active tile")
+            mouseMove(root, 5, 5)
+        }
+
         function test_updateAllChannelIcons() {
             renderer.currentSceneId = "0123abcd-0000-0000-0000-000000000001"
             uvChannelList.updateAllChannelIcons()
