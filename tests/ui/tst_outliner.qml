@@ -319,6 +319,30 @@ WindowRoot {
             compare(view.contentY, view.originY)
         }
 
+        // A row held within 10 px of the list's top edge scrolls the list up; near the bottom edge down.
+        function test_dragNearAnEdgeScrolls() {
+            const names = []
+            for (let i = 0; i < 40; ++i)
+                names.push(i + " row" + i + " -")
+            load(names)
+            const view = list()
+            view.forceLayout()
+            view.contentY = view.originY + 300
+            view.forceLayout()
+            const held = view.itemAt(100, view.contentY + 100)
+            const start = held.mapToItem(root, 100, 15)
+            const top = view.mapToItem(root, 100, 4)
+            mousePress(root, start.x, start.y)
+            mouseMove(root, start.x, start.y - 5)
+            mouseMove(root, top.x, top.y)
+            tryVerify(() => view.contentY < view.originY + 250, 3000, "scrolling up")
+            mouseMove(root, top.x, top.y + 60)
+            const settled = view.contentY
+            wait(200)
+            compare(view.contentY, settled, "away from the edge the list stays")
+            mouseRelease(root, top.x, top.y + 60)
+        }
+
         function test_filterBarButtons() {
             mouseClick(findChild(outliner, "buttonInvert"), 8, 8)
             mouseClick(findChild(outliner, "buttonSort"), 8, 8)
