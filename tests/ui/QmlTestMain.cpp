@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QImage>
 #include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
@@ -54,6 +56,98 @@ private:
     int requests = 0;
 };
 
+// A row object of the scene's object list as the core publishes it: a QObject per row with notifying
+// properties.
+class TestObjectData : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int id MEMBER id NOTIFY changed)
+    Q_PROPERTY(int groupId MEMBER groupId NOTIFY changed)
+    Q_PROPERTY(QString name MEMBER name NOTIFY changed)
+    Q_PROPERTY(QString source MEMBER source NOTIFY changed)
+    Q_PROPERTY(QString target MEMBER target NOTIFY changed)
+    Q_PROPERTY(bool selected MEMBER selected NOTIFY changed)
+    Q_PROPERTY(bool hidden MEMBER hidden NOTIFY changed)
+    Q_PROPERTY(bool groupFiltered MEMBER groupFiltered NOTIFY changed)
+public:
+    int id = -1;
+    int groupId = -1;
+    QString name;
+    QString source = QStringLiteral("?");
+    QString target = QStringLiteral("?");
+    bool selected = false;
+    bool hidden = false;
+    bool groupFiltered = false;
+signals:
+    void changed();
+};
+
+// Publishes a context list the way the core does: a new QList<QObject*> of new row objects each time, the
+// old rows deleted only by the event loop.
+class TestPublisher : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPublisher(QQmlEngine* engine) : engine(engine) {}
+
+    // rows: objects with the row properties; missing ones keep their defaults.
+    Q_INVOKABLE void publishObjects(const QVariantList& rows)
+    {
+        QList<QObject*> fresh;
+        for (const QVariant& row : rows) {
+            auto* object = new TestObjectData;
+            const QVariantMap values = row.toMap();
+            for (auto it = values.begin(); it != values.end(); ++it)
+                object->setProperty(it.key().toLatin1().constData(), it.value());
+            fresh.append(object);
+        }
+        replace(fresh);
+    }
+    // The same rows again, as new objects (what the core does after every change it makes).
+    Q_INVOKABLE void republishObjects()
+    {
+        QList<QObject*> fresh;
+        for (QObject* old : current) {
+            auto* object = new TestObjectData;
+            for (const char* name : {"id", "groupId", "name", "source", "target", "selected", "hidden",
+                                     "groupFiltered"})
+                object->setProperty(name, old->property(name));
+            fresh.append(object);
+        }
+        replace(fresh);
+    }
+
+private:
+    void replace(const QList<QObject*>& fresh)
+    {
+        for (QObject* object : fresh)
+            QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(fresh));
+        for (QObject* old : current)
+            old->deleteLater();
+        current = fresh;
+    }
+
+    QQmlEngine* engine;
+    QList<QObject*> current;
+};
+
+// Real pointer input through the X server (xdotool), for what synthesized events cannot drive: platform
+// drags run their own event loop and take only the system's pointer.
+class TestPointer : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool available() const
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb")
+               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+    // Runs one xdotool command chain in the background ("mousemove", "100", "200", "sleep", "0.2", ...), so
+    // that the test's event loop keeps running while it plays.
+    Q_INVOKABLE bool play(const QStringList& arguments) const
+    {
+        return QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -67,6 +161,9 @@ public slots:
         auto* images = new GeneratedImagesFake; // owned by the engine
         engine->addImageProvider("generatedImage", images);
         engine->rootContext()->setContextProperty("generatedImages", images);
+        engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(QList<QObject*>()));
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "Publisher", new TestPublisher(engine));
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "SystemPointer", new TestPointer);
     }
 };
 

@@ -12,4 +12,5 @@ Recorder {
     function enableDimmer() { record("enableDimmer", arguments) }
     function disableDimmer() { record("disableDimmer", arguments) }
     function updateUnitTypeLabel() { record("updateUnitTypeLabel", arguments) }
+    function quickPackStarted() { record("quickPackStarted", arguments) }
 }

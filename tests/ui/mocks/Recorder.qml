@@ -5,8 +5,13 @@ import QtQuick
 Item {
     property var calls: []
 
+    // After every recorded call, so that a test can answer it as the core would (republish a list, ...).
+    signal recorded(string name, var args)
+
     function record(name, args) {
-        calls = calls.concat([{ name: name, args: Array.prototype.slice.call(args) }])
+        const copied = Array.prototype.slice.call(args)
+        calls = calls.concat([{ name: name, args: copied }])
+        recorded(name, copied)
     }
     function callsNamed(name) {
         return calls.filter(call => call.name === name)

@@ -5,6 +5,10 @@ Recorder {
     // What the core answers; tests set these.
     property bool sceneActive: false
     property bool firstRun: false
+    property int numUVChannels: 8
+    property string currentSceneId: "00000000-0000-0000-0000-000000000000"
+    // What the channel operations answer.
+    property bool channelCallResult: true
 
     function log(message, severity) { record("log", arguments) }
     function setOption(key, value) { record("setOption", arguments) }
@@ -18,4 +22,15 @@ Recorder {
     function makeScreenshot(sceneId) { record("makeScreenshot", arguments) }
     function isFirstRun() { record("isFirstRun", arguments); return firstRun }
     function disableFirstRun() { record("disableFirstRun", arguments) }
+
+
+    function getNumUVChannels() { return numUVChannels }
+    function getCurrentSceneId() { return currentSceneId }
+    function switchUVMap(channel) { record("switchUVMap", arguments) }
+    function updateUVName(channel, name) { record("updateUVName", arguments) }
+    function removeUVMap(channel) { record("removeUVMap", arguments) }
+    function swapUV(source, target) { record("swapUV", arguments); return channelCallResult }
+    function copyUV(source, target) { record("copyUV", arguments); return channelCallResult }
+    function quickPack(source, target) { record("quickPack", arguments); return channelCallResult }
+    function requestSynchronize() { record("requestSynchronize", arguments) }
 }

@@ -11,4 +11,15 @@ Recorder {
     signal switchSceneCompleted(string sceneId)
     signal objectSelectionChanged()
     signal allScenesUnloaded()
+
+    signal requestMapChange(int channel)
+    signal updateUVIcons()
+    signal toggleOutliner()
+
+    function selectModified(channel) { record("selectModified", arguments) }
+    function shiftSelect(clickedId, partnerId) { record("shiftSelect", arguments) }
+    function invertSelection() { record("invertSelection", arguments) }
+    function sortOutlinerItems() { record("sortOutlinerItems", arguments) }
+    function moveOutlinerItem(sourceId, targetId) { record("moveOutlinerItem", arguments) }
+    function groupOutlinerItem(sourceId, groupId) { record("groupOutlinerItem", arguments) }
 }
