@@ -157,18 +157,19 @@ MouseAction MouseInput::drag(MouseAction action)
     return action;
 }
 
-MouseAction MouseInput::wheelZoom()
+MouseAction MouseInput::wheelOrSelect(bool leftClick)
 {
-    const float key = static_cast<float>(wheelKey);
-    actionStart = glm::vec2(key, wheelKeyY);
-    actionDelta = glm::vec2(key, -wheel.y);
-    return MouseAction::Zoom;
-}
-
-MouseAction MouseInput::select()
-{
-    additive = ctrl || shift;
-    return MouseAction::Select;
+    if (wheel.y != 0.f) {
+        const float key = static_cast<float>(wheelKey);
+        actionStart = glm::vec2(key, wheelKeyY);
+        actionDelta = glm::vec2(key, -wheel.y);
+        return MouseAction::Zoom;
+    }
+    if (leftClick) {
+        additive = ctrl || shift;
+        return MouseAction::Select;
+    }
+    return MouseAction::None;
 }
 
 MouseAction MouseInput::identifyMouseActionBlender()
@@ -188,11 +189,7 @@ MouseAction MouseInput::identifyMouseActionBlender()
             return drag(MouseAction::Pan);
         return drag(rotateOrPan());
     }
-    if (wheel.y != 0.f)
-        return wheelZoom();
-    if (b == leftButton && clicked)
-        return select();
-    return MouseAction::None;
+    return wheelOrSelect(b == leftButton && clicked);
 }
 
 MouseAction MouseInput::identifyMouseActionMaya()
@@ -211,11 +208,7 @@ MouseAction MouseInput::identifyMouseActionMaya()
             return drag(rotateOrPan());
         }
     }
-    if (wheel.y != 0.f)
-        return wheelZoom();
-    if (b == leftButton && clicked)
-        return select();
-    return MouseAction::None;
+    return wheelOrSelect(b == leftButton && clicked);
 }
 
 MouseAction MouseInput::identifyMouseActionMax()
@@ -228,11 +221,7 @@ MouseAction MouseInput::identifyMouseActionMax()
             return drag(rotateOrPan());
         return drag(MouseAction::Pan);
     }
-    if (wheel.y != 0.f)
-        return wheelZoom();
-    if (b == leftButton && clicked)
-        return select();
-    return MouseAction::None;
+    return wheelOrSelect(b == leftButton && clicked);
 }
 
 MouseAction MouseInput::identifyMouseActionLightwave()
@@ -245,11 +234,7 @@ MouseAction MouseInput::identifyMouseActionLightwave()
             return drag(MouseAction::Zoom);
         return drag(rotateOrPan());
     }
-    if (wheel.y != 0.f)
-        return wheelZoom();
-    if (button == leftButton && clicked)
-        return select();
-    return MouseAction::None;
+    return wheelOrSelect(button == leftButton && clicked);
 }
 
 glm::vec2 MouseInput::getMousePosition(bool& isDraggingNow) const

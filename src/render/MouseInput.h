@@ -70,8 +70,8 @@ private:
     // Rotation in the 3D view is panning in the UV view.
     MouseAction rotateOrPan() const;
     MouseAction drag(MouseAction action);
-    MouseAction wheelZoom();
-    MouseAction select();
+    // The rows every preset ends with: a wheel step zooms, else a left click selects.
+    MouseAction wheelOrSelect(bool leftClick);
 
     int button = 0;
     bool pressed = false;
