@@ -22,7 +22,7 @@
 
 namespace gl {
 
-renderer::SSAO ssao;
+renderer::SSAO& ssao = *new renderer::SSAO();
 
 namespace {
 

@@ -12,7 +12,9 @@
 namespace gl {
 
 // The ambient occlusion pass of the frame, whose blurred result the matcap and checker looks sample.
-extern renderer::SSAO ssao;
+// Never destroyed: its GPU objects go with the context, and a destructor run at process exit would ask
+// Qt for the current context after Qt's thread data is gone.
+extern renderer::SSAO& ssao;
 
 // The 3D view: the solid objects in the look of the display flags (tinted when selected), then the
 // wireframe and seam overlays that are switched on. Lines are drawn over surfaces pushed back in depth.

@@ -11,7 +11,8 @@ namespace gl {
 
 namespace {
 
-MatcapTexture matcap;
+// Never destroyed, like the occlusion pass: a GPU texture must not be released at process exit.
+MatcapTexture& matcap = *new MatcapTexture();
 
 MatcapTexture withRenderTexture(std::shared_ptr<quilm3d::Texture> image)
 {
