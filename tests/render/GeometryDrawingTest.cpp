@@ -1,5 +1,6 @@
 #include "../viewport/ViewportGLTest.h"
 #include "../scene/SceneFixtures.h"
+#include "support/LogCapture.h"
 #include "support/PngFixture.h"
 
 #include <Colours.h>
@@ -15,6 +16,8 @@
 #include <quilm3d/Mesh.h>
 #include <quilm3d/RenderMesh.h>
 #include <quilm3d/TargetCamera.h>
+
+#include <QOpenGLContext>
 
 #include <glm/glm.hpp>
 
@@ -287,6 +290,52 @@ TEST_F(GeometryDrawing, WireframeAndSeamOverlaysFollowTheirBits)
     draw(scene);
     EXPECT_PIXEL_NEAR("seams", target.pixel(seamX, y), glm::u8vec4(0, 255, 0, 255), 20);
     EXPECT_PIXEL_NEAR("inside the seam outline", target.pixel(seamX + 15, y), surface, 3);
+}
+
+} // namespace
+
+namespace {
+
+bool driverHasAnisotropy()
+{
+    const QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context->hasExtension("GL_EXT_texture_filter_anisotropic") ||
+           context->hasExtension("GL_ARB_texture_filter_anisotropic");
+}
+
+// Also run by a second test entry with the anisotropy extensions hidden from the driver.
+TEST_F(GeometryDrawing, CheckerLookFiltersAnisotropicallyOnlyWhereOffered)
+{
+    LooksManager::get().userAction(3);
+    setOcclusion(1.f);
+    gltest::clearErrors();
+    draw({instance(planeMesh(square(-1.6f, -1.f, 1.6f, 1.f), squareTriangles), 1, 0)});
+    EXPECT_EQ(gl().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    gl::getActiveMatcap().renderTexture->bind();
+    GLfloat anisotropy = 0.f;
+    if (driverHasAnisotropy()) {
+        GLfloat largest = 0.f;
+        gl().glGetFloatv(0x84FF, &largest); // GL_MAX_TEXTURE_MAX_ANISOTROPY
+        gl().glGetTexParameterfv(GL_TEXTURE_2D, 0x84FE, &anisotropy); // GL_TEXTURE_MAX_ANISOTROPY
+        EXPECT_FLOAT_EQ(anisotropy, largest);
+    }
+    EXPECT_EQ(gl().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GeometryDrawing, UnreadableLookImageDrawsBlackWithoutGLErrors)
+{
+    LogCapture log;
+    gl::switchMatcapTexture({}, "broken.png");
+    EXPECT_TRUE(log.contains("warning Failed to load matcap texture from memory, path broken.png"));
+    EXPECT_EQ(gl::getDisplayParams().flags, 24u);
+    gl::switchMatcapTexture(std::vector<unsigned char>{1, 2, 3}, "garbage.png");
+    EXPECT_FALSE(gl::getActiveMatcap().renderTexture);
+
+    setOcclusion(1.f);
+    gltest::clearErrors();
+    draw({instance(planeMesh(square(-1.6f, -1.f, 1.6f, 1.f), squareTriangles), 1, 0)});
+    EXPECT_PIXEL_NEAR("object", target.pixel(80, 50), glm::u8vec4(0, 0, 0, 255), 1);
 }
 
 } // namespace
