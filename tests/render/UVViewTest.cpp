@@ -1,5 +1,6 @@
 // UV view line meshes, tile guides and the UV camera, on documents built in memory (no GL needed).
 #include "support/DocumentFixture.h"
+#include "support/MeshStreams.h"
 
 #include <UVCamera.h>
 #include <UVLoader.h>
@@ -10,7 +11,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <chrono>
-#include <cstring>
 #include <future>
 
 using docfixture::Channel;
@@ -20,12 +20,7 @@ namespace {
 
 std::vector<glm::vec3> positionsOf(const quilm3d::Mesh& mesh)
 {
-    if (!mesh.hasDataBuffer(quilm3d::DataStream::Position))
-        return {};
-    const auto& bytes = mesh.getDataBuffer(quilm3d::DataStream::Position);
-    std::vector<glm::vec3> points(bytes.size() / sizeof(glm::vec3));
-    std::memcpy(points.data(), bytes.data(), points.size() * sizeof(glm::vec3));
-    return points;
+    return meshstreams::read<glm::vec3>(mesh, quilm3d::DataStream::Position);
 }
 
 // A triangle followed by a quad, with channel 1 numbering its UVs 0..2 and 4..7 (UV 3 unused).
