@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The frame time that drives the view fade. A frame that comes more than 0.1 s after the previous one
+// (a stall, a hidden window) counts as 0 s, not as 0.1 s, so a stall never jumps the fade forward.
+class FrameClock {
+public:
+    static constexpr float longestFrame = 0.1f; // seconds
+
+    // Seconds since the previous tick, limited as above; the first tick gives 0.
+    float tick(std::uint64_t nowUsec);
+
+private:
+    std::uint64_t previousUsec = 0;
+    bool started = false;
+};
