@@ -1,0 +1,155 @@
+#include "../viewport/ViewportGLTest.h"
+#include "support/DocumentFixture.h"
+
+#include <Colours.h>
+#include <RendererStorage.h>
+#include <SceneLoading.h>
+#include <UVCamera.h>
+#include <UVLoader.h>
+#include <UVPasses.h>
+#include <UVUpdates.h>
+#include <view/ViewmodeHandler.h>
+
+#include <quilm3d/RenderMesh.h>
+#include <quilm3d/Scene.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+using docfixture::Object;
+
+constexpr int width = 160, height = 100;
+const glm::vec4 background{0.f, 0.f, 0.f, 1.f};
+
+class UVDrawing : public ViewportGLTest {
+protected:
+    void TearDown() override
+    {
+        gl::viewmodeHandler.enable3DView(true);
+        getRendererStorage().setActiveUVMap(0);
+        if (!sceneId.is_nil())
+            gl::unloadScene(sceneId);
+        ViewportGLTest::TearDown();
+    }
+
+    // Loads the objects as the active scene, with UV view instances of channels 0 and 1 for each.
+    quilm3d::Scene& load(const std::vector<Object>& objects)
+    {
+        sceneId = docfixture::makeDocument(objects);
+        EXPECT_TRUE(gl::loadScene(sceneId, "/models/uv.fbx"));
+        getRendererStorage().setActiveScene(sceneId);
+        quilm3d::Scene& scene = *getRendererStorage().getActiveScene();
+        for (unsigned object = 0; object < objects.size(); ++object)
+            for (unsigned channel : {0u, 1u})
+                UVLoader::addUV(&scene, object, channel, {});
+        return scene;
+    }
+
+    // The render mesh of every UV view instance, by (object, channel).
+    std::map<std::pair<std::uint32_t, std::uint32_t>, const quilm3d::RenderMesh*> uvMeshes()
+    {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, const quilm3d::RenderMesh*> meshes;
+        for (const auto& instance : getRendererStorage().getActiveScene()->getOIs())
+            if (instance->getTypeTag() == 4u)
+                meshes[{*instance->getObjectIndexTag(), std::get<std::uint32_t>(*instance->getUserData("uvIndex"))}] =
+                    instance->getRenderMesh();
+        return meshes;
+    }
+
+    // Window pixel of a UV point through the camera (GL rows, bottom up).
+    glm::ivec2 pixelOf(glm::vec2 uv) const
+    {
+        const glm::vec4 clip = camera.getProjection() * camera.getLookAt() * glm::vec4(uv, 0.f, 1.f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(width, height));
+    }
+
+    // The brightest pixel around a UV point (one-pixel lines may fall on either neighbour).
+    glm::u8vec4 around(glm::vec2 uv) const
+    {
+        const glm::ivec2 centre = pixelOf(uv);
+        glm::u8vec4 best = target.pixel(centre.x, centre.y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::u8vec4 p = target.pixel(centre.x + dx, centre.y + dy);
+                if (p.r + p.g + p.b > best.r + best.g + best.b)
+                    best = p;
+            }
+        return best;
+    }
+
+    void draw()
+    {
+        target.bind();
+        target.clear(background);
+        gl().glEnable(GL_BLEND);
+        gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::renderUVGuides(camera);
+        gl::renderUV(camera, false);
+        gl().glDisable(GL_BLEND);
+    }
+
+    uuids::uuid sceneId;
+    UVCamera camera;
+    gltest::TestTarget target{width, height};
+};
+
+Object quadWithChannel(const std::string& name, float uvScale)
+{
+    Object object = docfixture::quad(name);
+    docfixture::Channel channel = docfixture::cornerChannel(object, 0);
+    for (float& value : channel.uvs)
+        value *= uvScale;
+    object.channels = {channel};
+    return object;
+}
+
+TEST_F(UVDrawing, TwoRequestsBeforeAFrameBothRebuild)
+{
+    Object a = docfixture::quad("A"), b = docfixture::quad("B", 2.f), c = docfixture::quad("C", 4.f);
+    for (Object* object : {&a, &b, &c})
+        object->channels = {docfixture::cornerChannel(*object, 0), docfixture::cornerChannel(*object, 1)};
+    load({a, b, c});
+    const auto before = uvMeshes();
+    ASSERT_EQ(before.size(), 6u);
+
+    gl::requestUVUpdate({0}, {1}); // say an undo of object 0's channel 1
+    gl::requestUVUpdate({2}, {0}); // then a pack of object 2's channel 0
+    gl::updateUVs();
+    const auto after = uvMeshes();
+    EXPECT_NE(after.at({0, 1}), before.at({0, 1})) << "first request";
+    EXPECT_NE(after.at({2, 0}), before.at({2, 0})) << "second request";
+    EXPECT_EQ(after.at({1, 0}), before.at({1, 0}));
+    EXPECT_EQ(after.at({1, 1}), before.at({1, 1}));
+
+    gl::updateUVs(); // nothing pending any more
+    EXPECT_EQ(uvMeshes(), after);
+}
+
+TEST_F(UVDrawing, ChannelEdgesOverTheGuides)
+{
+    gl::setUVLineColor({1.f, 1.f, 1.f, 1.f});
+    gl::setUVGuideColor({1.f, 1.f, 0.f, 1.f});
+    gl::viewmodeHandler.enableUVView(true);
+    camera.setViewport(glm::ivec4(0, 0, width, height));
+    // A covers (0, 0) - (0.8, 0.8) in UV, B (0, 0) - (0.5, 0.5); only B is selected. The guides of the
+    // one tile run along u and v = 0 and 1.
+    load({quadWithChannel("A", 0.8f), quadWithChannel("B", 0.5f)});
+    docfixture::record(sceneId, 1).selected = true;
+
+    draw();
+    EXPECT_PIXEL_NEAR("guide at u = 0", around({0.f, 0.9f}), glm::u8vec4(255, 255, 0, 255), 2);
+    EXPECT_PIXEL_NEAR("guide at u = 1", around({1.f, 0.75f}), glm::u8vec4(255, 255, 0, 255), 2);
+    EXPECT_PIXEL_NEAR("selected edge", around({0.5f, 0.25f}), glm::u8vec4(255, 255, 255, 255), 2);
+    EXPECT_PIXEL_NEAR("unselected edge at a quarter", around({0.65f, 0.8f}), glm::u8vec4(64, 64, 64, 255), 3);
+    EXPECT_PIXEL_NEAR("inside", target.pixel(pixelOf({0.65f, 0.65f}).x, pixelOf({0.65f, 0.65f}).y),
+                      glm::u8vec4(0, 0, 0, 255), 1);
+
+    getRendererStorage().setActiveUVMap(1); // no data in channel 1
+    draw();
+    EXPECT_PIXEL_NEAR("empty channel", around({0.5f, 0.25f}), glm::u8vec4(0, 0, 0, 255), 1);
+}
+
+} // namespace
