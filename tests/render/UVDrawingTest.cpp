@@ -1,7 +1,11 @@
 #include "../viewport/ViewportGLTest.h"
 #include "support/DocumentFixture.h"
 
+#include "support/LogCapture.h"
+
+#include <ChannelDisplay.h>
 #include <Colours.h>
+#include <DisplayParams.h>
 #include <RendererStorage.h>
 #include <SceneLoading.h>
 #include <UVCamera.h>
@@ -10,9 +14,12 @@
 #include <UVUpdates.h>
 #include <view/ViewmodeHandler.h>
 
+#include <quilm3d/Material.h>
+#include <quilm3d/Mesh.h>
 #include <quilm3d/RenderMesh.h>
 #include <quilm3d/Scene.h>
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -150,6 +157,107 @@ TEST_F(UVDrawing, ChannelEdgesOverTheGuides)
     getRendererStorage().setActiveUVMap(1); // no data in channel 1
     draw();
     EXPECT_PIXEL_NEAR("empty channel", around({0.5f, 0.25f}), glm::u8vec4(0, 0, 0, 255), 1);
+}
+
+std::vector<float> floats(const quilm3d::ObjectInstance& instance, quilm3d::DataStream stream)
+{
+    const auto& bytes = instance.getRenderMesh()->getGeoMesh()->getDataBuffer(stream);
+    std::vector<float> values(bytes.size() / sizeof(float));
+    std::memcpy(values.data(), bytes.data(), bytes.size());
+    return values;
+}
+
+std::shared_ptr<quilm3d::ObjectInstance> objectInstance(const quilm3d::Scene& scene, std::uint32_t index)
+{
+    for (const auto& instance : scene.getOIs())
+        if (instance->getTypeTag() == 1u && instance->getObjectIndexTag() == index)
+            return instance;
+    return nullptr;
+}
+
+TEST_F(UVDrawing, ChannelIndicesThatDoNotFitTheCornersGiveZeroTexcoords)
+{
+    Object plain = docfixture::quad("Q");
+    docfixture::Channel good = docfixture::cornerChannel(plain, 1);
+    docfixture::Channel shorter = good, longer = good, pastUVs = good;
+    shorter.indices.pop_back();
+    longer.indices.push_back(0);
+    pastUVs.indices[2] = 9;
+    const std::vector<std::pair<const char*, docfixture::Channel>> cases{
+        {"short index list", shorter}, {"long index list", longer}, {"index past the UVs", pastUVs}};
+    for (const auto& [name, channel] : cases) {
+        Object object = plain;
+        object.channels = {channel};
+        quilm3d::Scene& scene = load({object});
+        LogCapture log;
+        gl::setActiveUVMap(1);
+        EXPECT_EQ(floats(*objectInstance(scene, 0), quilm3d::DataStream::Texcoord0), std::vector<float>(8, 0.f))
+            << name;
+        EXPECT_TRUE(log.contains("shown without UVs")) << name;
+        gl::unloadScene(sceneId);
+        sceneId = {};
+    }
+
+    Object fitting = plain;
+    fitting.channels = {good};
+    quilm3d::Scene& scene = load({fitting});
+    gl::setActiveUVMap(1);
+    EXPECT_EQ(floats(*objectInstance(scene, 0), quilm3d::DataStream::Texcoord0),
+              (std::vector<float>{0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f, 1.f}));
+    gl::setActiveUVMap(12);
+    EXPECT_EQ(getRendererStorage().getActiveUVMap(), 7u);
+}
+
+TEST_F(UVDrawing, SeamsAndStretchAreComputedOnlyWhileShown)
+{
+    // A quad mapped as it lies (no stretch) and one whose UVs are sheared and squashed.
+    Object even = quadWithChannel("Even", 1.f);
+    Object sheared = docfixture::quad("Sheared", 2.f);
+    docfixture::Channel channel;
+    channel.number = 0;
+    channel.uvs = {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 3.f, 0.2f, 0.f, 2.f, 0.2f, 0.f};
+    channel.indices = {0, 1, 2, 3};
+    sheared.channels = {channel};
+    quilm3d::Scene& scene = load({even, sheared});
+    gl::getDisplayParams().flags = 24;
+
+    gl::setActiveUVMap(0);
+    EXPECT_FALSE(scene.findOiByName(objectInstance(scene, 0)->getName() + "_seam")) << "seams hidden";
+    EXPECT_FALSE(objectInstance(scene, 0)->getRenderMesh()->getGeoMesh()->hasDataBuffer(quilm3d::DataStream::Color) &&
+                 floats(*objectInstance(scene, 0), quilm3d::DataStream::Color) != std::vector<float>{})
+        << "no stretch colours while the stretch look is off";
+
+    gl::enableSeamsRendering(true);
+    gl::switchStretchColorShader();
+    gl::updateChannelOverlays();
+    const auto seam = scene.findOiByName(objectInstance(scene, 0)->getName() + "_seam");
+    ASSERT_TRUE(seam);
+    EXPECT_EQ(seam->getTypeTag(), 3u);
+    EXPECT_EQ(seam->getMaterial()->getShaderParams().at("lineWidth"), quilm3d::ShaderParam(5.5f));
+
+    const auto evenColours = floats(*objectInstance(scene, 0), quilm3d::DataStream::Color);
+    const auto shearedColours = floats(*objectInstance(scene, 1), quilm3d::DataStream::Color);
+    ASSERT_EQ(evenColours.size(), 16u);
+    ASSERT_EQ(shearedColours.size(), 16u);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(evenColours[c], gl::minStretchColor[c], 0.02f) << "undistorted, channel " << c;
+        EXPECT_NEAR(shearedColours[c], gl::maxStretchColor[c], 0.25f) << "sheared, channel " << c;
+    }
+    gl::getDisplayParams().flags = 24;
+}
+
+TEST_F(UVDrawing, AFailedSeamInstanceIsNeitherLinkedNorAdded)
+{
+    quilm3d::Scene& scene = load({quadWithChannel("Q", 1.f)});
+    auto bare = std::make_shared<quilm3d::ObjectInstance>();
+    bare->setName("bare");
+    bare->setUserData("type", 1u);
+    bare->setUserData("objectIndex", 0u);
+    LogCapture log;
+    const auto seam = gl::createSeamOi(bare, scene);
+    EXPECT_TRUE(log.contains("createSeamOi for oi bare failed. Source lacks required data."));
+    EXPECT_EQ(seam->getRenderMesh(), nullptr);
+    EXPECT_FALSE(bare->getUserData("seam"));
 }
 
 } // namespace

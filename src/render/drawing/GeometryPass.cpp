@@ -1,5 +1,6 @@
 #include "GeometryPass.h"
 
+#include "ChannelDisplay.h"
 #include "Colours.h"
 #include "DisplayParams.h"
 #include "MatcapTexture.h"
@@ -171,6 +172,8 @@ void renderGeometry(const quilm3d::BaseCamera& camera, const GeometryRenderQueue
     const glm::mat4 view = camera.getLookAt();
     const glm::mat4 projection = camera.getProjection();
     const glm::vec3 forward = camera.getForward();
+    // Seams and stretch colours of the shown channel, if they became visible since the channel switch.
+    updateChannelOverlays();
     const std::uint32_t flags = getDisplayParams().flags;
     const float opacity = viewmodeHandler.get3DOpacity();
 
