@@ -11,13 +11,17 @@
 #include <UVCamera.h>
 #include <UVLoader.h>
 #include <UVPasses.h>
+#include <Signaling.h>
 #include <UVUpdates.h>
+#include <ViewSwitch.h>
 #include <view/ViewmodeHandler.h>
 
 #include <quilm3d/Material.h>
 #include <quilm3d/Mesh.h>
 #include <quilm3d/RenderMesh.h>
 #include <quilm3d/Scene.h>
+
+#include <QSignalSpy>
 
 #include <cstring>
 #include <map>
@@ -159,6 +163,11 @@ TEST_F(UVDrawing, ChannelEdgesOverTheGuides)
     EXPECT_PIXEL_NEAR("empty channel", around({0.5f, 0.25f}), glm::u8vec4(0, 0, 0, 255), 1);
 }
 
+uuids::uuid unknownScene()
+{
+    return uuids::uuid_system_generator{}();
+}
+
 std::vector<float> floats(const quilm3d::ObjectInstance& instance, quilm3d::DataStream stream)
 {
     const auto& bytes = instance.getRenderMesh()->getGeoMesh()->getDataBuffer(stream);
@@ -258,6 +267,29 @@ TEST_F(UVDrawing, AFailedSeamInstanceIsNeitherLinkedNorAdded)
     EXPECT_TRUE(log.contains("createSeamOi for oi bare failed. Source lacks required data."));
     EXPECT_EQ(seam->getRenderMesh(), nullptr);
     EXPECT_FALSE(bare->getUserData("seam"));
+}
+
+TEST_F(UVDrawing, ViewSwitchesAndUVInstancesOfHeldScenesOnly)
+{
+    QSignalSpy changed(&signaling, &Signaling::viewModeChanged);
+    gl::toggleViewModeToUV(true);
+    EXPECT_EQ(gl::getActiveViewMode(), 1u);
+    EXPECT_EQ(changed.count(), 0) << "the direct switches emit nothing";
+    gl::toggleViewMode();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed.takeFirst().at(0).toBool()) << "3D view active again";
+    gl::toggleViewMode();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.takeFirst().at(0).toBool());
+    gl::toggleViewModeTo3D(true);
+    EXPECT_EQ(gl::getActiveViewMode(), 0u);
+
+    quilm3d::Scene& scene = load({quadWithChannel("Q", 1.f)});
+    const std::size_t before = scene.getOIs().size();
+    gl::loadUV(sceneId, 0, 2);
+    EXPECT_EQ(scene.getOIs().size(), before + 1);
+    gl::loadUV(unknownScene(), 0, 2);
+    EXPECT_EQ(scene.getOIs().size(), before + 1);
 }
 
 } // namespace
