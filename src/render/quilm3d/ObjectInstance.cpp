@@ -104,6 +104,36 @@ bool ObjectInstance::isRenderable() const
     return count.has_value() && *count != 0;
 }
 
+namespace {
+
+std::optional<std::uint32_t>* mirroredTag(const std::string& key, std::optional<std::uint32_t>& type,
+                                          std::optional<std::uint32_t>& objectIndex)
+{
+    if (key == "type")
+        return &type;
+    if (key == "objectIndex")
+        return &objectIndex;
+    return nullptr;
+}
+
+} // namespace
+
+void ObjectInstance::setUserData(const std::string& key, UserData value)
+{
+    if (auto* tag = mirroredTag(key, typeTag, objectIndexTag)) {
+        const auto* number = std::get_if<std::uint32_t>(&value);
+        *tag = number ? std::optional<std::uint32_t>(*number) : std::nullopt;
+    }
+    userData[key] = std::move(value);
+}
+
+void ObjectInstance::eraseUserData(const std::string& key)
+{
+    if (auto* tag = mirroredTag(key, typeTag, objectIndexTag))
+        tag->reset();
+    userData.erase(key);
+}
+
 std::optional<UserData> ObjectInstance::getUserData(const std::string& key) const
 {
     const auto found = userData.find(key);

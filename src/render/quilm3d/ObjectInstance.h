@@ -77,14 +77,22 @@ public:
     bool isEnabled() const { return enabled; }
 
     // Inserts the key or replaces its value, also with another alternative.
-    void setUserData(const std::string& key, UserData value) { userData[key] = std::move(value); }
+    void setUserData(const std::string& key, UserData value);
     std::optional<UserData> getUserData(const std::string& key) const;
-    void eraseUserData(const std::string& key) { userData.erase(key); }
-    void unsetUserData(const std::string& key) { userData.erase(key); }
+    void eraseUserData(const std::string& key);
+    void unsetUserData(const std::string& key) { eraseUserData(key); }
+
+    // "type" and "objectIndex", read by every frame for every instance: kept in plain fields beside the
+    // user data, so the passes need no map look-up or variant copy. Empty when the entry is missing or
+    // holds another alternative than an unsigned 32-bit value.
+    std::optional<std::uint32_t> getTypeTag() const { return typeTag; }
+    std::optional<std::uint32_t> getObjectIndexTag() const { return objectIndexTag; }
 
 private:
     uuids::uuid uuid;
     std::unordered_map<std::string, UserData> userData;
+    std::optional<std::uint32_t> typeTag;
+    std::optional<std::uint32_t> objectIndexTag;
     std::vector<std::weak_ptr<ObjectInstance>> children;
     std::shared_ptr<ObjectInstance> parent;
     std::shared_ptr<RenderMesh> renderMesh;

@@ -14,6 +14,12 @@
 #include "SceneContainer.h"
 #include "Uuid.h"
 
+namespace quilm3d {
+class Mesh;
+class ObjectInstance;
+class Scene;
+} // namespace quilm3d
+
 // The model-file component: reads model files into scenes of the document and keeps each scene's FBX
 // scene for export. FBX files are read by our own FBX layer; the other formats reach the same road as
 // an in-memory FBX file made by Assimp (see openConvertedStream).
@@ -61,6 +67,19 @@ public:
     // Flat normals per triangle; a corner shared by triangles keeps the last one's.
     void generateNormals(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& triangleIndices,
         std::vector<glm::vec3>& normals) const;
+
+    // Render scene of a loaded scene (defined with the viewport's render code, src/render/scene, which
+    // needs a current OpenGL context for the render meshes). Fills the empty scene made for `id` with
+    // the fixed instance tree, one instance per object, the one-tile UV guide and the wireframes.
+    void convertSceneForRenderer(const uuids::uuid& id, quilm3d::Scene& scene);
+    // The object's render mesh, one vertex per stored position (polygon corner). Malformed indices and
+    // per-corner lists are checked here once: bad triangles and streams are dropped with a log line.
+    // An object without usable normals gets flat face normals. The record is left as it was.
+    std::shared_ptr<quilm3d::Mesh> convertMesh(MeshDataStorage& object);
+    // The display transform of the scene's source format, on its "geometryRoot" instance.
+    void fixDisplayTransform(std::shared_ptr<quilm3d::ObjectInstance> geometryRoot, const uuids::uuid& id);
+    // One line instance per object instance: every polygon edge, under the object's instance.
+    void createWireframeOIs(quilm3d::Scene& scene);
 
     // Whether a held scene exists for the id, and its node of one object (null when unknown).
     bool hasHeldScene(const uuids::uuid& id);

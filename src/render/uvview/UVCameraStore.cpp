@@ -1,0 +1,3 @@
+#include "UVCameraStore.h"
+
+UVCameraStore uvCameraStore;
