@@ -37,6 +37,8 @@ WindowRoot {
                 { tag: "DropdownElement", properties: { hasIcon: true, optDisplay: Style.iconPackQuality } },
                 { tag: "DropdownChildElement" },
                 { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
+                { tag: "OptionsAreaShared" }, { tag: "OptionsAreaTiles" }, { tag: "OptionsAreaPack" },
+                { tag: "MessagePanel" }, { tag: "MessagePanelElement", properties: { severity: 3, message: "Warning" } },
             ]
         }
 
