@@ -39,6 +39,7 @@ WindowRoot {
                 { tag: "GridControl", properties: { width: 170, height: 170 } }, { tag: "GridControlItem" },
                 { tag: "OptionsAreaShared" }, { tag: "OptionsAreaTiles" }, { tag: "OptionsAreaPack" },
                 { tag: "MessagePanel" }, { tag: "MessagePanelElement", properties: { severity: 3, message: "Warning" } },
+                { tag: "InitLogo" }, { tag: "Dropzone" }, { tag: "LoaderOverlay", properties: { running: true } },
             ]
         }
 
