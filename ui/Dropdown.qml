@@ -102,7 +102,12 @@ Rectangle {
         anchors.fill: parent
         keys: dropdownRoot.acceptsDrop
         onDropped: drop => {
-            dropdownRoot.val = drop.source.parent.parent.parent.channel
+            // A drag with the key but from elsewhere (another window or program) names no tile: ignore it.
+            const preview = drop.source
+            const tile = preview && preview.parent && preview.parent.parent ? preview.parent.parent.parent : null
+            if (!tile || typeof tile.channel !== "number")
+                return
+            dropdownRoot.val = tile.channel
             dropdownRoot.changed()
         }
     }

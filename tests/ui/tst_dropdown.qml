@@ -260,5 +260,19 @@ WindowRoot {
             compare(offsetChooser.val, 0, "the default keys take no drop")
             compare(offsetChanged.count, 0)
         }
+
+        function test_dropWithoutATileChangesNothing() {
+            failOnWarning(/.?/)
+            const stray = createTemporaryQmlObject(
+                "import QtQuick\nRectangle { width: 10; height: 10; Drag.keys: [\"text/UVDrop\"] }", root)
+            stray.Drag.active = true
+            const point = channelChooser.mapToItem(root, 35, 22)
+            stray.x = point.x
+            stray.y = point.y
+            stray.Drag.drop()
+            stray.Drag.active = false
+            compare(channelChanged.count, 0)
+            compare(channelChooser.val, 0)
+        }
     }
 }
