@@ -40,6 +40,7 @@ const std::vector<std::string> directlyNamed = {
     "../assets/icons/dock_dark.svg",            "../assets/icons/dock_light.svg",
     "../assets/icons/undock_dark.svg",          "../assets/icons/undock_light.svg",
     "../assets/fonts/Roboto-Medium.ttf",        "../assets/fonts/Roboto-Regular.ttf",
+    "../assets/ui-graphics/call_to_upgrade.png",
 };
 
 // One application for the whole run, never destroyed: Qt's font and image state outlives static destructors.
@@ -160,6 +161,14 @@ TEST(UiAssets, LogosHaveTheirDisplaySize)
         EXPECT_EQ(image.size(), QSize(256, height));
         EXPECT_TRUE(image.hasAlphaChannel());
     }
+}
+
+// The upgrade page lays out around the picture's own size.
+TEST(UiAssets, UpgradePictureHasItsDisplaySize)
+{
+    const QImage image(resourcePath("../assets/ui-graphics/call_to_upgrade.png"));
+    EXPECT_EQ(image.size(), QSize(225, 333));
+    EXPECT_TRUE(image.hasAlphaChannel());
 }
 
 TEST(UiAssets, ArtToolReproducesTheCommittedFiles)

@@ -40,6 +40,7 @@ WindowRoot {
                 { tag: "OptionsAreaShared" }, { tag: "OptionsAreaTiles" }, { tag: "OptionsAreaPack" },
                 { tag: "MessagePanel" }, { tag: "MessagePanelElement", properties: { severity: 3, message: "Warning" } },
                 { tag: "InitLogo" }, { tag: "Dropzone" }, { tag: "LoaderOverlay", properties: { running: true } },
+                { tag: "OptionsAreaUnwrap" },
             ]
         }
 

@@ -1,5 +1,6 @@
 // Writes the interface's art into an assets folder (argument 1): the icons and the start backdrop as
-// SVG Tiny 1.2, the logos' SVG sources under art-sources/ and their PNGs rendered with QSvgRenderer.
+// SVG Tiny 1.2, the logos' and the upgrade picture's SVG sources under art-sources/ and their PNGs rendered
+// with QSvgRenderer.
 // Same program, same bytes.
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 #include <QSvgRenderer>
 
 #include "Logos.h"
+#include "Upgrade.h"
 
 namespace {
 
@@ -58,7 +60,9 @@ int main(int argc, char** argv)
     try {
         for (const ArtFile& file : iconFiles())
             writeText(assets / file.path, svgText(file.drawing, file.mainInk, file.secondInk));
-        for (const LogoFile& logo : logoFiles()) {
+        std::vector<LogoFile> pictures = logoFiles();
+        pictures.push_back(upgradeArt());
+        for (const LogoFile& logo : pictures) {
             const std::string svg = svgText(logo.source.drawing, logo.source.mainInk, logo.source.secondInk);
             writeText(assets / logo.source.path, svg);
             renderPng(svg, logo.source.drawing.width, logo.source.drawing.height, assets / logo.png);
