@@ -29,24 +29,7 @@ WindowRoot {
     }
     Dropzone { id: dropzone }
     InitLogo { id: initLogo }
-    // A UV channel tile as the channel list builds it: the dragged preview lies three levels down.
-    Item {
-        x: 700; y: 500; width: 60; height: 60
-        property int channel: 2
-        Item {
-            anchors.fill: parent
-            Item {
-                anchors.fill: parent
-                Rectangle {
-                    id: preview
-                    width: 20; height: 20
-                    Drag.keys: ["text/UVDrop"]
-                    Drag.hotSpot.x: 10
-                    Drag.hotSpot.y: 10
-                }
-            }
-        }
-    }
+    UVChannelTileMock { id: tile; x: 700; y: 500; channel: 2 }
     LoaderOverlay { id: loaderOverlay }
 
     // A drop as the platform hands it over: its URL list and its text.
@@ -88,12 +71,7 @@ WindowRoot {
         }
 
         function test_dragFromInsideIsIgnored() {
-            preview.Drag.active = true
-            preview.x = 300 - 700
-            preview.y = 300 - 500
-            const result = preview.Drag.drop()
-            preview.Drag.active = false
-            compare(result, Qt.IgnoreAction)
+            compare(tile.dropOn(root, 300, 300), Qt.IgnoreAction)
             compare(renderer.callsNamed("fileDropped"), [])
             verify(!loaderOverlay.running)
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tarvolo 1.0
 import "mocks"
+import "ItemSearch.js" as ItemSearch
 
 // The pack panel's option pages with the shared row and the tiles popup, inside a stand-in for the pack
 // panel that forwards the dimmer calls as the real one does.
@@ -30,35 +31,9 @@ WindowRoot {
         OptionsAreaPack { id: packArea }
     }
 
-    // A UV channel tile as the channel list builds it: the dragged preview lies three levels down.
-    Item {
-        x: 600; y: 500; width: 60; height: 60
-        property int channel: 5
-        Item {
-            anchors.fill: parent
-            Item {
-                anchors.fill: parent
-                Rectangle {
-                    id: preview
-                    width: 20; height: 20
-                    Drag.keys: ["text/UVDrop"]
-                    Drag.hotSpot.x: 10
-                    Drag.hotSpot.y: 10
-                }
-            }
-        }
-    }
+    UVChannelTileMock { id: tile; x: 600; y: 500; channel: 5 }
 
-    function findItem(item, test) {
-        if (test(item))
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findItem(item.children[i], test)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function findItem(item, test) { return ItemSearch.findItem(item, test) }
     function named(name) { return findItem(packArea, item => item.name === name) }
     function dropdownWith(option) {
         return findItem(packArea, item => item.options !== undefined && item.options[0] === option)
@@ -203,24 +178,12 @@ WindowRoot {
             compare(uvChannelList.callsNamed("highlightChannel").slice(-1)[0].args, [-1])
         }
 
-        function dropTileOn(target) {
-            preview.x = 0
-            preview.y = 0
-            preview.Drag.active = true
-            const point = target.mapToItem(preview.parent, 35, 22)
-            preview.x = point.x - 10
-            preview.y = point.y - 10
-            const result = preview.Drag.drop()
-            preview.Drag.active = false
-            return result
-        }
-
         function test_uvTileDrop() {
             const target = dropdownWith("Target"), mode = dropdownWith("Pack")
-            dropTileOn(target)
+            tile.dropOn(target, 35, 22)
             compare(target.val, 5)
             verify(target.uniqueValue)
-            dropTileOn(mode)
+            tile.dropOn(mode, 35, 22)
             compare(mode.val, 1)
             compare(settingsGui.setterCalls(), ["setTargetMapChannel(5)"])
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tarvolo 1.0
 import "mocks"
+import "ItemSearch.js" as ItemSearch
 
 WindowRoot {
     id: root
@@ -23,16 +24,7 @@ WindowRoot {
         OptionsAreaUnwrap { id: unwrapArea }
     }
 
-    function findItem(item, test) {
-        if (test(item))
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findItem(item.children[i], test)
-            if (found)
-                return found
-        }
-        return null
-    }
+    function findItem(item, test) { return ItemSearch.findItem(item, test) }
     function named(name) { return findItem(unwrapArea, item => item.name === name) }
     function withText(text) { return findItem(unwrapArea, item => item.text === text) }
     function pages() { return unwrapArea.children[2] }
