@@ -44,6 +44,7 @@ const std::vector<std::string> directlyNamed = {
     "../assets/ui-graphics/Onboarding_Slide_01.png", "../assets/ui-graphics/Onboarding_Slide_02.png",
     "../assets/ui-graphics/Onboarding_Slide_03.png", "../assets/ui-graphics/Onboarding_Slide_04.png",
     "../assets/ui-graphics/Onboarding_Slide_05.png",
+    "../assets/ui-graphics/call_to_upgrade.png",
 };
 
 // One application for the whole run, never destroyed: Qt's font and image state outlives static destructors.
@@ -174,6 +175,14 @@ TEST(UiAssets, SlidesHaveTheirDisplaySize)
         const QImage image(resourcePath("../assets/ui-graphics/Onboarding_Slide_0" + std::to_string(slide) + ".png"));
         EXPECT_EQ(image.size(), QSize(546, 324));
     }
+}
+
+// The upgrade page lays out around the picture's own size.
+TEST(UiAssets, UpgradePictureHasItsDisplaySize)
+{
+    const QImage image(resourcePath("../assets/ui-graphics/call_to_upgrade.png"));
+    EXPECT_EQ(image.size(), QSize(225, 333));
+    EXPECT_TRUE(image.hasAlphaChannel());
 }
 
 TEST(UiAssets, ArtToolReproducesTheCommittedFiles)

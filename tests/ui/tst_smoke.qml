@@ -48,6 +48,10 @@ WindowRoot {
                 { tag: "UVChannelList" }, { tag: "UVDropZone" }, { tag: "ObjectOutliner" },
                 { tag: "UVIcon", properties: { channel: 2, active: false, name: "Channel 2", nameMismatch: false,
                                                nameEditable: false } },
+                { tag: "OptionsAreaShared" }, { tag: "OptionsAreaTiles" }, { tag: "OptionsAreaPack" },
+                { tag: "MessagePanel" }, { tag: "MessagePanelElement", properties: { severity: 3, message: "Warning" } },
+                { tag: "InitLogo" }, { tag: "Dropzone" }, { tag: "LoaderOverlay", properties: { running: true } },
+                { tag: "OptionsAreaUnwrap" },
             ]
         }
 

@@ -1,6 +1,6 @@
 // Writes the interface's art into an assets folder (argument 1): the icons and the start backdrop as
-// SVG Tiny 1.2, the SVG sources of the logos and first-run slides under art-sources/ and their PNGs
-// rendered with QSvgRenderer.
+// SVG Tiny 1.2, the SVG sources of the logos, the first-run slides and the upgrade picture under
+// art-sources/ and their PNGs rendered with QSvgRenderer.
 // Same program, same bytes.
 #include <cstdio>
 #include <exception>
@@ -15,6 +15,7 @@
 
 #include "Logos.h"
 #include "Slides.h"
+#include "Upgrade.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
         std::vector<LogoFile> rendered = logoFiles();
         for (LogoFile& slide : slideFiles())
             rendered.push_back(std::move(slide));
+        rendered.push_back(upgradeArt());
         for (const LogoFile& logo : rendered) {
             const std::string svg = svgText(logo.source.drawing, logo.source.mainInk, logo.source.secondInk);
             writeText(assets / logo.source.path, svg);
