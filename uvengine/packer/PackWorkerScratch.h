@@ -26,6 +26,16 @@ struct PackWorkerScratch {
     uint8_t hasFixedCharts = 0;
     uint32_t lastHit = noChart; // chart that blocked the last drop step
 
+    // Every candidate that became the best of the current scan, in scan order.
+    struct Improvement {
+        uint64_t key = 0;
+        Vec2 position;
+        uint32_t orientation = 0;
+        PackResult rank;
+    };
+    std::vector<Improvement> improvements;
+    Vec2 scanUsedExtent; // the used extent the current scan ranks against
+
     // Query lists, each sized once per pass: one entry per chart or per segment of the largest outline.
     std::vector<uint32_t> hits;
     std::vector<PlacedHit> chartStack;

@@ -217,7 +217,7 @@ TEST(PlacementScan, EmptyRangeFindsNothingAndTheFirstChartLandsInTheCorner)
 {
     Layout layout;
     layout.Place({}, Rectangle(1, 1));
-    std::atomic<bool> stop{false};
+    StopKey stop{noScanKey};
     PlacementResult result;
     ProcessPlacement(layout.scratch, 0, {0, 0}, result, stop, 0.5, 0.25, 1.0);
     EXPECT_FALSE(PackResult::IsValid(result.rank));
