@@ -43,6 +43,10 @@ struct PackWorkerScratch {
     std::vector<uint32_t> edgeHitsB;
     std::vector<uint32_t> edgeHitsC;
     std::vector<KdStackEntry> edgeStack;
+    // Grid of candidate segments for the overlap test of long outlines (cell starts, items, fill cursors).
+    std::vector<uint32_t> gridStart;
+    std::vector<uint32_t> gridItems;
+    std::vector<uint32_t> gridFill;
 
     void Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
                const PlacementStats& placementStats, double packerTolerance, double targetAspect,
