@@ -317,6 +317,54 @@ TEST_F(PackInterfaceTest, CancelReleasesOnlyWhatTheCallAllocated)
     objects[1].resultVertices = nullptr;
 }
 
+std::vector<std::string> packerTexts;
+void RecordPackerText(int32_t type, int32_t, const char* text)
+{
+    if (type == 3)
+        packerTexts.push_back(text);
+}
+
+// Copies of one 4 x 4 quad grid, each with geometry of its own, all on one shared set of UV vertices (as
+// welding leaves instanced parts).
+uvtest::TestObject CopiesSharingOneUVLayout(uint32_t copies)
+{
+    uvtest::TestObject object;
+    for (uint32_t j = 0; j <= 4; ++j)
+        for (uint32_t i = 0; i <= 4; ++i)
+            object.AddUVVertex(0.1 + 0.02 * i, 0.1 + 0.02 * j);
+    for (uint32_t c = 0; c < copies; ++c) {
+        const uint32_t base = object.GeoVertexCount();
+        for (uint32_t j = 0; j <= 4; ++j)
+            for (uint32_t i = 0; i <= 4; ++i)
+                object.AddGeoVertex(i, j, 2.0 * c);
+        for (uint32_t j = 0; j < 4; ++j)
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint32_t k = j * 5 + i;
+                object.AddPolygonIndices({base + k, base + k + 1, base + k + 6, base + k + 5}, {k, k + 1, k + 6, k + 5});
+            }
+    }
+    return object;
+}
+
+TEST_F(PackInterfaceTest, ACancelIsNoticedBeforeThePackerStarts)
+{
+    objects.push_back(CopiesSharingOneUVLayout(60));
+    options.progressCallback = AnswerProgress;
+    options.statusCallback = RecordPackerText;
+    packerTexts.clear();
+    cancelAnswer = 1;
+    EXPECT_EQ(Pack(), PackCanceled);
+    EXPECT_GT(progressCalls, 0);
+    for (const std::string& text : packerTexts)
+        EXPECT_NE(text.rfind("Packing ", 0), 0u) << "the packer started before the cancel was noticed";
+
+    // Without the cancel every copy is a chart of its own.
+    cancelAnswer = 0;
+    ASSERT_EQ(Pack(), PackSucceeded);
+    ASSERT_FALSE(packerTexts.empty());
+    EXPECT_EQ(packerTexts.back(), "Packing 60 charts");
+}
+
 TEST_F(PackInterfaceTest, OnlyAnAnswerOfOneCancels)
 {
     objects.push_back(uvtest::MakeQuadGrid(2, 2));
