@@ -324,31 +324,9 @@ void RecordPackerText(int32_t type, int32_t, const char* text)
         packerTexts.push_back(text);
 }
 
-// Copies of one 4 x 4 quad grid, each with geometry of its own, all on one shared set of UV vertices (as
-// welding leaves instanced parts).
-uvtest::TestObject CopiesSharingOneUVLayout(uint32_t copies)
-{
-    uvtest::TestObject object;
-    for (uint32_t j = 0; j <= 4; ++j)
-        for (uint32_t i = 0; i <= 4; ++i)
-            object.AddUVVertex(0.1 + 0.02 * i, 0.1 + 0.02 * j);
-    for (uint32_t c = 0; c < copies; ++c) {
-        const uint32_t base = object.GeoVertexCount();
-        for (uint32_t j = 0; j <= 4; ++j)
-            for (uint32_t i = 0; i <= 4; ++i)
-                object.AddGeoVertex(i, j, 2.0 * c);
-        for (uint32_t j = 0; j < 4; ++j)
-            for (uint32_t i = 0; i < 4; ++i) {
-                const uint32_t k = j * 5 + i;
-                object.AddPolygonIndices({base + k, base + k + 1, base + k + 6, base + k + 5}, {k, k + 1, k + 6, k + 5});
-            }
-    }
-    return object;
-}
-
 TEST_F(PackInterfaceTest, ACancelIsNoticedBeforeThePackerStarts)
 {
-    objects.push_back(CopiesSharingOneUVLayout(60));
+    objects.push_back(uvtest::MakeCopiesSharingOneUVLayout(60));
     options.progressCallback = AnswerProgress;
     options.statusCallback = RecordPackerText;
     packerTexts.clear();
