@@ -255,6 +255,84 @@ bool FirstBlockingPairByGrid(PackWorkerScratch& scratch, const ChartOrientation&
     return false;
 }
 
+// The first blocking pair of two long outlines: their segment hierarchies are walked together, and only
+// runs of segments whose boxes come near each other are compared. Of the pairs that the per-segment
+// queries would look at (the placed segment touches the candidate's box, the candidate segment the placed
+// segment's box) the one those queries meet first wins: the placed segment earliest in its index's walk,
+// then the candidate segment earliest in its own.
+template <bool Up>
+bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrientation& candidate,
+                                  const PackChart& placed, const Vec2& at, double& distance, Vec2& crossing)
+{
+    const ChartOrientation& own = placed.orientations[placed.chosenOrientation];
+    const SegmentHierarchy& placedTree = own.segmentHierarchy;
+    const SegmentHierarchy& candidateTree = candidate.segmentHierarchy;
+    const Vec2 local = at - placed.position;
+    const Vec2 shift = placed.position - at;
+    // Node boxes are compared after a frame change; the margin covers its rounding (the exact tests decide).
+    const double m = 1e-9 * (1.0 + std::abs(at.x) + std::abs(at.y) + std::abs(placed.position.x) +
+                             std::abs(placed.position.y) + placed.boundsSize.x + placed.boundsSize.y +
+                             candidate.boundsSize.x + candidate.boundsSize.y);
+    const FrameBox box{local.x, local.y, local.x + candidate.boundsSize.x, local.y + candidate.boundsSize.y};
+    auto nearBox = [&](const SegmentHierarchy::Node& n) {
+        return n.maxX >= box.minX - m && box.maxX + m >= n.minX && n.maxY >= box.minY - m && box.maxY + m >= n.minY;
+    };
+    auto near = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
+        return p.maxX + shift.x + m >= c.minX && c.maxX >= p.minX + shift.x - m && p.maxY + shift.y + m >= c.minY &&
+               c.maxY >= p.minY + shift.y - m;
+    };
+
+    uint64_t bestKey = ~uint64_t(0);
+    auto& pending = scratch.pairStack;
+    pending.clear();
+    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
+        pending.push_back({0, 0});
+    while (!pending.empty()) {
+        const auto [pi, ci] = pending.back();
+        pending.pop_back();
+        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
+        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
+        const bool splitPlaced =
+            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
+        if (splitPlaced) {
+            for (const uint32_t child : {p.first, p.second})
+                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
+                    pending.push_back({child, ci});
+            continue;
+        }
+        if (c.first != SegmentHierarchy::none) {
+            for (const uint32_t child : {c.first, c.second})
+                if (near(p, candidateTree.nodes[child]))
+                    pending.push_back({pi, child});
+            continue;
+        }
+        for (uint32_t a = p.begin; a < p.end; ++a) {
+            const OutlineSegment& r = own.outline[a];
+            // The placed segment takes part when the index query with the candidate's box would report it.
+            if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
+                  std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+                continue;
+            const uint64_t rankA = uint64_t(placedTree.walkRank[a]) << 32;
+            if (rankA > bestKey)
+                continue;
+            const OutlineSegment& ps = placed.outline[a];
+            const FrameBox q = BoxInFrame(ps, at);
+            for (uint32_t b = c.begin; b < c.end; ++b) {
+                const uint64_t key = rankA | candidateTree.walkRank[b];
+                double d;
+                Vec2 point;
+                if (key < bestKey && Touches(candidate.outline[b], q) &&
+                    PairBlocks<Up>(scratch, at, candidate.outline[b], ps, d, point)) {
+                    bestKey = key;
+                    distance = d;
+                    crossing = point;
+                }
+            }
+        }
+    }
+    return bestKey != ~uint64_t(0);
+}
+
 template <bool Up>
 bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
                   double& distance)
@@ -263,12 +341,18 @@ bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate,
     if (edgeIndex == nullptr)
         return false;
     const Vec2 at{scratch.x, scratch.y};
-    const Vec2 local = at - placed.position;
-    const uint32_t placedHits = edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
-                                                 local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
     Vec2 crossing;
     bool blocked = false;
-    if (size_t(placedHits) * candidate.outline.size() > pairGridThreshold) {
+    const bool longOutlines = !placed.orientations[placed.chosenOrientation].segmentHierarchy.Empty() &&
+                              !candidate.segmentHierarchy.Empty();
+    const Vec2 local = at - placed.position;
+    const uint32_t placedHits =
+        longOutlines ? 0
+                     : edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
+                                        local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
+    if (longOutlines) {
+        blocked = FirstBlockingPairByHierarchy<Up>(scratch, candidate, placed, at, distance, crossing);
+    } else if (size_t(placedHits) * candidate.outline.size() > pairGridThreshold) {
         uint32_t placedSegment;
         blocked = FirstBlockingPairByGrid<Up>(scratch, candidate, placed, placedHits, at, distance, placedSegment,
                                               crossing);

@@ -8,6 +8,7 @@
 #include "packer/PlacedChartIndex.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace StrandelVectorPacker {
@@ -47,6 +48,8 @@ struct PackWorkerScratch {
     std::vector<uint32_t> gridStart;
     std::vector<uint32_t> gridItems;
     std::vector<uint32_t> gridFill;
+    // Pending node pairs of the walk over two segment hierarchies.
+    std::vector<std::pair<uint32_t, uint32_t>> pairStack;
 
     void Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
                const PlacementStats& placementStats, double packerTolerance, double targetAspect,

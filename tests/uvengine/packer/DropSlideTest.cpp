@@ -270,11 +270,12 @@ bool OverlapUpByQueries(PackWorkerScratch& scratch, const ChartOrientation& cand
 
 TEST(DropSlide, OverlapOfLongOutlinesMatchesOneQueryPerPlacedSegment)
 {
-    // Long outlines take the grid of candidate segments, short ones the per-segment queries; both must find
-    // the same first blocking pair as the per-segment queries, at random positions around the placed chart.
+    // Long outlines take the segment hierarchies or the grid of candidate segments, short ones the
+    // per-segment queries; all must find the same first blocking pair as the per-segment queries, at random
+    // positions around the placed chart.
     std::mt19937 random(11);
     std::uniform_real_distribution<double> offset(-2.2, 2.2);
-    for (const uint32_t corners : {12u, 120u, 1200u}) {
+    for (const uint32_t corners : {12u, 120u, 400u, 1200u}) {
         Layout layout;
         layout.Place({{Star(corners, 0.8, random), {3.0, 3.0}}}, Star(corners + 6, 0.7, random));
         int blocked = 0;
