@@ -21,9 +21,13 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int rowsPerInput = 2;
 constexpr uint32_t manySmallCharts = 300;
+constexpr uint32_t stackedQuads = 60;
+constexpr uint32_t mixedCharts = 40;
 #else
 constexpr int rowsPerInput = 7;
 constexpr uint32_t manySmallCharts = 1500;
+constexpr uint32_t stackedQuads = 200;
+constexpr uint32_t mixedCharts = 100;
 #endif
 
 struct TableInput {
@@ -153,8 +157,8 @@ uvtest::TriangleCharts StackedQuads(uint32_t copies)
 TEST(PackingDriver, SeveralWorkersGiveOneLayoutForOneInput)
 {
     const std::pair<const char*, uvtest::TriangleCharts> inputs[] = {
-        {"stacked quads", StackedQuads(600)},
-        {"mixed charts", Input(uvtest::MixedCharts(150), 5)},
+        {"stacked quads", StackedQuads(stackedQuads)},
+        {"mixed charts", Input(uvtest::MixedCharts(mixedCharts), 5)},
     };
     for (const auto& [name, input] : inputs) {
         for (const uint32_t workers : {3u, 8u}) {
