@@ -1,12 +1,14 @@
-// Loads the UVs of a model file through Assimp, packs them with PackObjects and prints charts, triangles,
-// coverage, density and wall time.
+// Loads the UVs of a model file through Assimp (or makes N copies of one part sharing one UV layout), packs
+// them with PackObjects and prints charts, triangles, coverage, density and wall time.
 //
-// Usage: pack_model_bench MODEL [--width N] [--height N] [--padding P] [--density D] [--rotation 0-3]
-//                               [--quality] [--combine] [--rescale] [--tiles X Y] [--repeat N]
+// Usage: pack_model_bench MODEL|--copies N [--width N] [--height N] [--padding P] [--density D]
+//                         [--rotation 0-3] [--quality] [--combine] [--rescale] [--tiles X Y] [--repeat N]
+//                         [--workers N]
 
 #include "AssimpObjects.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
+#include "packer/PackerThreads.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -54,8 +56,9 @@ void StatusReport(int32_t type, int32_t objectIndex, const char* text)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pack_model_bench MODEL [--width N] [--height N] [--padding P] [--density D]\n"
-                         "       [--rotation 0-3] [--quality] [--combine] [--rescale] [--tiles X Y] [--repeat N]\n");
+    std::fprintf(stderr, "usage: pack_model_bench MODEL|--copies N [--width N] [--height N] [--padding P]\n"
+                         "       [--density D] [--rotation 0-3] [--quality] [--combine] [--rescale] [--tiles X Y]\n"
+                         "       [--repeat N] [--workers N]\n");
     return 2;
 }
 
@@ -68,7 +71,10 @@ int main(int argc, char** argv)
     StrandelLib::StrandelLibOptions options = uvtest::DefaultOptions();
     options.statusCallback = StatusReport;
     int repeat = 1;
-    for (int i = 2; i < argc; ++i) {
+    const bool copies = std::string(argv[1]) == "--copies";
+    if (copies && argc < 3)
+        return Usage();
+    for (int i = copies ? 3 : 2; i < argc; ++i) {
         const std::string flag = argv[i];
         auto next = [&]() { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* value = nullptr;
@@ -81,6 +87,8 @@ int main(int argc, char** argv)
         else if (flag == "--density" && (value = next())) options.density = std::atof(value);
         else if (flag == "--rotation" && (value = next())) options.rotation = static_cast<uint8_t>(std::atoi(value));
         else if (flag == "--repeat" && (value = next())) repeat = std::max(1, std::atoi(value));
+        else if (flag == "--workers" && (value = next()))
+            StrandelVectorPacker::OverrideWorkerThreadCount(static_cast<uint32_t>(std::max(1, std::atoi(value))));
         else if (flag == "--tiles" && i + 2 < argc) {
             options.tilesX = static_cast<int8_t>(std::atoi(argv[++i]));
             options.tilesY = static_cast<int8_t>(std::atoi(argv[++i]));
@@ -88,13 +96,18 @@ int main(int argc, char** argv)
             return Usage();
     }
 
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(argv[1], aiProcess_JoinIdenticalVertices);
-    if (scene == nullptr) {
-        std::fprintf(stderr, "cannot read %s: %s\n", argv[1], importer.GetErrorString());
-        return 1;
+    std::deque<uvtest::TestObject> objects;
+    if (copies) {
+        objects.push_back(uvtest::MakeCopiesSharingOneUVLayout(static_cast<uint32_t>(std::max(1, std::atoi(argv[2])))));
+    } else {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(argv[1], aiProcess_JoinIdenticalVertices);
+        if (scene == nullptr) {
+            std::fprintf(stderr, "cannot read %s: %s\n", argv[1], importer.GetErrorString());
+            return 1;
+        }
+        objects = uvtest::ObjectsOfScene(*scene);
     }
-    std::deque<uvtest::TestObject> objects = uvtest::ObjectsOfScene(*scene);
     if (objects.empty()) {
         std::fprintf(stderr, "%s has no mesh with UVs and polygons\n", argv[1]);
         return 1;
@@ -110,7 +123,7 @@ int main(int argc, char** argv)
             triangles += degree - 2;
     }
 
-    std::printf("model      %s\n", argv[1]);
+    std::printf("model      %s\n", copies ? (std::string(argv[2]) + " copies sharing one UV layout").c_str() : argv[1]);
     std::printf("objects    %zu\npolygons   %zu\ntriangles  %zu\n", objects.size(), polygons, triangles);
     double bestSeconds = 1e300;
     int32_t result = 0;

@@ -4,7 +4,9 @@
 // in its own child process, so that its peak memory is its own. The locked cases repack a packed layout
 // with every tenth chart locked where it lies, as an artist does after fixing some charts by hand.
 //
-// Usage: packer_bench [--quick] [--no-single] [--case NAME]
+// Usage: packer_bench [--quick] [--no-single] [--workers N] [--case NAME]
+//
+// --workers sets the worker count of the multi-worker runs (default: one per hardware thread).
 
 #include "ChartGenerators.h"
 #include "LayoutChecker.h"
@@ -19,6 +21,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -45,6 +49,32 @@ struct Case {
     bool timeOneWorker;
     bool lockTenth = false;
 };
+
+// Worker count of the multi-worker runs; 0 means one per hardware thread.
+uint32_t workerOption = 0;
+
+// Charts shaped like gears: `corners` outline corners each (alternating radii 1 and 0.92), fanned from the
+// centre, side by side. Their outlines are long, so every drop step meets thousands of segment pairs.
+uvtest::TestObject GearCharts(uint32_t charts, uint32_t corners)
+{
+    uvtest::TestObject object;
+    for (uint32_t c = 0; c < charts; ++c) {
+        const double cx = 2.5 * c;
+        const uint32_t centreUV = object.AddUVVertex(cx, 0.0);
+        const uint32_t centreGeo = object.AddGeoVertex(cx, 0.0, 0.0);
+        std::vector<uint32_t> uv, geo;
+        for (uint32_t k = 0; k < corners; ++k) {
+            const double angle = 2.0 * std::numbers::pi * k / corners;
+            const double r = k % 2 == 0 ? 1.0 : 0.92;
+            uv.push_back(object.AddUVVertex(cx + r * std::cos(angle), r * std::sin(angle)));
+            geo.push_back(object.AddGeoVertex(cx + r * std::cos(angle), r * std::sin(angle), 0.0));
+        }
+        for (uint32_t k = 0; k < corners; ++k)
+            object.AddPolygonIndices({centreGeo, geo[k], geo[(k + 1) % corners]},
+                                     {centreUV, uv[k], uv[(k + 1) % corners]});
+    }
+    return object;
+}
 
 StrandelUnwrapper::PackParams Params(const Setting& s)
 {
@@ -111,7 +141,7 @@ void RunCase(const Case& c)
 {
     const uvtest::TriangleCharts input = uvtest::ToTriangleCharts(c.make());
     const std::vector<uint32_t> charts = StrandelUnwrapper::ExtractCharts(input.adjacency);
-    const uint32_t all = std::max(1u, std::thread::hardware_concurrency());
+    const uint32_t all = workerOption != 0 ? workerOption : std::max(1u, std::thread::hardware_concurrency());
     std::vector<Vec2> start(input.u.size());
     for (size_t i = 0; i < start.size(); ++i)
         start[i] = {input.u[i], input.v[i]};
@@ -167,6 +197,8 @@ int main(int argc, char** argv)
             quick = true;
         else if (std::strcmp(argv[i], "--no-single") == 0)
             single = false;
+        else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc)
+            workerOption = static_cast<uint32_t>(std::max(1, std::atoi(argv[++i])));
         else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
             only = argv[++i];
     }
@@ -182,6 +214,13 @@ int main(int argc, char** argv)
                         uvtest::ChartKind::Fan, uvtest::ChartKind::LShape};
         recipe.cellsPerSide = 1;
         return uvtest::GenerateCharts(recipe, 1);
+    };
+    auto smallCharts = [](uint32_t count) {
+        return [count] {
+            uvtest::ChartRecipe recipe = uvtest::ManySmallCharts(count);
+            recipe.kinds = {uvtest::ChartKind::Square, uvtest::ChartKind::Fan};
+            return uvtest::GenerateCharts(recipe, 5);
+        };
     };
     auto millionTriangles = [] {
         uvtest::ChartRecipe recipe = uvtest::FewHugeCharts(1, 707);
@@ -200,6 +239,11 @@ int main(int argc, char** argv)
         {"500 charts with holes", holes, efficient8, true},
         {"1000 mixed, every 10th locked", mixed, efficient8, true, true},
         {"10k charts, every 10th locked", tenThousand, large4, !quick, true},
+        {"2 gears of 10k corners", [] { return GearCharts(2, 10000); }, efficient8, true},
+        {"tiny charts 10k", smallCharts(10000), large4, true},
+        {"tiny charts 20k", smallCharts(20000), large4, !quick},
+        {"tiny charts 40k", smallCharts(40000), large4, !quick},
+        {"tiny charts 100k", smallCharts(100000), large4, false},
     };
     std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s\n", "input", "setting", "charts",
                 "triangles", "coverage", "raster", "gap px", "overl", "1 thr s", "all thr s", "speedup", "1 cpu s",

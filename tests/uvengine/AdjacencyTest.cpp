@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,6 +56,113 @@ TEST(ChartAdjacency, LinksOppositeTraversalsOnly)
     // (1,2,3) runs the same way: no link.
     UnwrapperMesh flipped = MeshOf({0, 1, 2, 1, 2, 3}, {0, 1, 2, 1, 2, 3}, 4, 4);
     EXPECT_EQ(BuildChartAdjacencyFromUV(std::vector<uint32_t>(6, N), flipped), ChartAdjacency(6, N));
+}
+
+// The matching rule written plainly: one list of directed edges, latest first, walked in full for every
+// edge; the first matching entry is taken unless a later one has a strictly closer normal.
+ChartAdjacency MatchPlainly(const std::vector<uint32_t>& indices, const std::vector<Vector3>& positions,
+                            const std::vector<uint32_t>& secondary)
+{
+    struct Entry {
+        uint32_t va, vb, vo, cornerA, cornerB, face;
+        bool live;
+    };
+    const size_t faces = indices.size() / 3;
+    auto valid = [&](size_t f) {
+        const uint32_t* i = &indices[3 * f];
+        return i[0] != i[1] && i[1] != i[2] && i[0] != i[2];
+    };
+    std::vector<Entry> entries; // kept latest first by walking backwards
+    for (size_t f = 0; f < faces; ++f) {
+        if (!valid(f))
+            continue;
+        for (uint32_t e = 0; e < 3; ++e) {
+            const uint32_t a = uint32_t(3 * f + e), b = uint32_t(3 * f + (e + 1) % 3), o = uint32_t(3 * f + (e + 2) % 3);
+            entries.push_back({indices[a], indices[b], indices[o], a, b, uint32_t(f), true});
+        }
+    }
+    auto normal = [&](uint32_t first, uint32_t second, uint32_t other) {
+        const Vector3& p = positions[first];
+        return Normalized(Cross(p - positions[second], p - positions[other]));
+    };
+    ChartAdjacency adjacency(3 * faces, N);
+    for (size_t f = 0; f < faces; ++f) {
+        if (!valid(f))
+            continue;
+        for (uint32_t p = 0; p < 3; ++p) {
+            const size_t k = 3 * f + p;
+            if (adjacency[k] != N)
+                continue;
+            const uint32_t cornerA = uint32_t(3 * f + (p + 1) % 3), cornerB = uint32_t(k);
+            const uint32_t a = indices[cornerA], b = indices[cornerB], o = indices[3 * f + (p + 2) % 3];
+            Entry* chosen = nullptr;
+            double best = -2.0;
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+                if (!it->live || it->va != a || it->vb != b || secondary[it->cornerA] != secondary[cornerA] ||
+                    secondary[it->cornerB] != secondary[cornerB])
+                    continue;
+                if (chosen == nullptr) {
+                    chosen = &*it;
+                    continue;
+                }
+                const Vector3 own = normal(b, a, o);
+                if (best == -2.0)
+                    best = Dot(normal(chosen->va, chosen->vb, chosen->vo), own);
+                const double score = Dot(normal(it->va, it->vb, it->vo), own);
+                if (score > best) {
+                    best = score;
+                    chosen = &*it;
+                }
+            }
+            if (chosen == nullptr)
+                continue;
+            chosen->live = false;
+            const uint32_t g = chosen->face;
+            adjacency[k] = g;
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+                if (it->live && it->face == f && it->va == b && it->vb == a) {
+                    it->live = false;
+                    break;
+                }
+            if ((p > 0 && adjacency[3 * f] == g) || (p == 2 && adjacency[3 * f + 1] == g)) {
+                adjacency[k] = N;
+                continue;
+            }
+            for (uint32_t q = 0; q < 3; ++q)
+                if (indices[3 * g + q] == a) {
+                    adjacency[3 * g + q] = uint32_t(f);
+                    break;
+                }
+        }
+    }
+    return adjacency;
+}
+
+TEST(ChartAdjacency, MatchingFollowsThePlainRuleWhenManyEdgesShareIndices)
+{
+    // Copies of one small UV layout (as welding leaves them), told apart by their geometry indices only,
+    // with some copies sharing geometry too, so that non-manifold edges and their normal rule come up.
+    std::mt19937 random(3);
+    for (const uint32_t uvCount : {4u, 9u, 30u}) {
+        std::uniform_int_distribution<uint32_t> uvIndex(0, uvCount - 1);
+        std::uniform_int_distribution<uint32_t> copyOf(0, 7);
+        std::vector<uint32_t> uv, geo;
+        for (uint32_t f = 0; f < 400; ++f) {
+            const uint32_t copy = copyOf(random);
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t i = uvIndex(random);
+                uv.push_back(i);
+                geo.push_back(copy * uvCount + i);
+            }
+        }
+        std::vector<Vector3> positions;
+        std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+        for (uint32_t i = 0; i < uvCount; ++i)
+            positions.push_back({coordinate(random), coordinate(random), coordinate(random)});
+        ChartAdjacency matched;
+        ASSERT_TRUE(MatchTriangleEdges(uv, positions, geo, matched));
+        EXPECT_EQ(matched, MatchPlainly(uv, positions, geo)) << uvCount << " UV vertices";
+    }
 }
 
 TEST(ChartAdjacency, NeedsEqualUVAndGeometryIndices)

@@ -312,6 +312,32 @@ TEST_F(PackInterfaceTest, CancelReleasesOnlyWhatTheCallAllocated)
     objects[1].resultVertices = nullptr;
 }
 
+std::vector<std::string> packerTexts;
+void RecordPackerText(int32_t type, int32_t, const char* text)
+{
+    if (type == 3)
+        packerTexts.push_back(text);
+}
+
+TEST_F(PackInterfaceTest, ACancelIsNoticedBeforeThePackerStarts)
+{
+    objects.push_back(uvtest::MakeCopiesSharingOneUVLayout(60));
+    options.progressCallback = AnswerProgress;
+    options.statusCallback = RecordPackerText;
+    packerTexts.clear();
+    cancelAnswer = 1;
+    EXPECT_EQ(Pack(), PackCanceled);
+    EXPECT_GT(progressCalls, 0);
+    for (const std::string& text : packerTexts)
+        EXPECT_NE(text.rfind("Packing ", 0), 0u) << "the packer started before the cancel was noticed";
+
+    // Without the cancel every copy is a chart of its own.
+    cancelAnswer = 0;
+    ASSERT_EQ(Pack(), PackSucceeded);
+    ASSERT_FALSE(packerTexts.empty());
+    EXPECT_EQ(packerTexts.back(), "Packing 60 charts");
+}
+
 TEST_F(PackInterfaceTest, OnlyAnAnswerOfOneCancels)
 {
     objects.push_back(uvtest::MakeQuadGrid(2, 2));

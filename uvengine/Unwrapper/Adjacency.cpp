@@ -22,11 +22,18 @@ struct EdgeEntry {
     uint32_t next;  // next entry of the same bucket, or NoIndex
 };
 
-// Hash chains of directed edges, bucketed by their first index.
+// Hash chains of directed edges. An entry is found by its two indices and the two secondary values at
+// them, so the chains are keyed by all four: meshes whose parts share one UV layout (welded copies) put
+// thousands of edges on the same few UV indices, and chains keyed by the first index alone grow with the
+// number of copies. Within a chain entries keep the order of a chain keyed by the first index (the latest
+// first), so a walk meets the matching entries in the same order.
 class EdgeTable {
 public:
-    bool Allocate(size_t bucketCount, size_t entryCount)
+    bool Allocate(size_t entryCount)
     {
+        size_t bucketCount = 1;
+        while (bucketCount < entryCount)
+            bucketCount *= 2;
         try {
             heads.assign(bucketCount, NoIndex);
             entries.reserve(entryCount);
@@ -36,19 +43,27 @@ public:
         return true;
     }
 
-    void Add(uint32_t va, uint32_t vb, uint32_t vOther, uint32_t cornerA, uint32_t cornerB, uint32_t face)
+    uint32_t Bucket(uint32_t va, uint32_t vb, uint32_t secondaryA, uint32_t secondaryB) const
     {
-        const size_t bucket = va % heads.size();
-        entries.push_back({va, vb, vOther, cornerA, cornerB, face, heads[bucket]});
+        uint64_t h = (uint64_t(va) << 32 | vb) * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t(secondaryA) << 32 | secondaryB) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        return static_cast<uint32_t>(h & (heads.size() - 1));
+    }
+
+    void Add(uint32_t bucket, const EdgeEntry& entry)
+    {
+        entries.push_back(entry);
+        entries.back().next = heads[bucket];
         heads[bucket] = static_cast<uint32_t>(entries.size() - 1);
     }
 
-    uint32_t Head(uint32_t va) const { return heads[va % heads.size()]; }
+    uint32_t Head(uint32_t bucket) const { return heads[bucket]; }
     const EdgeEntry& Entry(uint32_t e) const { return entries[e]; }
 
-    void Unlink(uint32_t va, uint32_t target)
+    void Unlink(uint32_t bucket, uint32_t target)
     {
-        uint32_t* link = &heads[va % heads.size()];
+        uint32_t* link = &heads[bucket];
         while (*link != NoIndex) {
             if (*link == target) {
                 *link = entries[target].next;
@@ -94,10 +109,12 @@ bool MatchTriangleEdges(const std::vector<uint32_t>& indices, const std::vector<
     const size_t vertexCount = positions.size();
     if (secondary.size() < faceCount * 3)
         return false;
-    const size_t bucketCount = vertexCount / 3;
     EdgeTable table;
-    if (bucketCount > 0 && !table.Allocate(bucketCount, faceCount * 3))
+    if (vertexCount >= 3 && !table.Allocate(faceCount * 3))
         return false;
+    auto bucketOf = [&](uint32_t cornerA, uint32_t cornerB) {
+        return table.Bucket(indices[cornerA], indices[cornerB], secondary[cornerA], secondary[cornerB]);
+    };
 
     for (size_t f = 0; f < faceCount; ++f) {
         const FaceState state = ClassifyFace(indices, f, vertexCount);
@@ -107,9 +124,10 @@ bool MatchTriangleEdges(const std::vector<uint32_t>& indices, const std::vector<
             continue;
         const uint32_t c = static_cast<uint32_t>(3 * f);
         const uint32_t face = static_cast<uint32_t>(f);
-        table.Add(indices[c], indices[c + 1], indices[c + 2], c, c + 1, face);
-        table.Add(indices[c + 1], indices[c + 2], indices[c], c + 1, c + 2, face);
-        table.Add(indices[c + 2], indices[c], indices[c + 1], c + 2, c, face);
+        for (uint32_t e = 0; e < 3; ++e) {
+            const uint32_t a = c + e, b = c + (e + 1) % 3, o = c + (e + 2) % 3;
+            table.Add(bucketOf(a, b), {indices[a], indices[b], indices[o], a, b, face, NoIndex});
+        }
     }
     adjacency.resize(faceCount * 3, NoIndex);
 
@@ -133,7 +151,8 @@ bool MatchTriangleEdges(const std::vector<uint32_t>& indices, const std::vector<
             uint32_t chosen = NoIndex;
             double bestScore = -2.0;
             Vector3 faceNormal;
-            for (uint32_t e = table.Head(a); e != NoIndex; e = table.Entry(e).next) {
+            const uint32_t bucket = bucketOf(cornerA, cornerB);
+            for (uint32_t e = table.Head(bucket); e != NoIndex; e = table.Entry(e).next) {
                 const EdgeEntry& entry = table.Entry(e);
                 if (!matches(entry))
                     continue;
@@ -157,12 +176,14 @@ bool MatchTriangleEdges(const std::vector<uint32_t>& indices, const std::vector<
                 continue;
 
             const uint32_t g = table.Entry(chosen).face;
-            table.Unlink(a, chosen);
+            table.Unlink(bucket, chosen);
             adjacency[base + p] = g;
-            for (uint32_t e = table.Head(b); e != NoIndex; e = table.Entry(e).next) {
+            // f's own entry for this edge runs from corner p to corner p + 1.
+            const uint32_t ownBucket = bucketOf(cornerB, cornerA);
+            for (uint32_t e = table.Head(ownBucket); e != NoIndex; e = table.Entry(e).next) {
                 const EdgeEntry& entry = table.Entry(e);
                 if (entry.face == f && entry.va == b && entry.vb == a) {
-                    table.Unlink(b, e);
+                    table.Unlink(ownBucket, e);
                     break;
                 }
             }

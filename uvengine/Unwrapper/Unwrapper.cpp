@@ -41,6 +41,14 @@ EdgeCuts CutsOf(const UnwrapperConfig& config)
     return cuts;
 }
 
+// The stages before the packer report no progress of their own; between them the caller is asked whether
+// to go on, so that a cancel (or a host that went away) is noticed before the next long stage starts.
+void StopIfCancelled(const UnwrapperConfig& config)
+{
+    if (config.ReportProgress(0.0f))
+        throw CancelPackException();
+}
+
 } // namespace
 
 bool Unwrapper::Run(const std::vector<Vector3>& geoVertices, const std::vector<uint32_t>& triangleGeoIndices,
@@ -54,6 +62,7 @@ bool Unwrapper::Run(const std::vector<Vector3>& geoVertices, const std::vector<u
     mesh.lockedCorners = lockedCorners;
 
     geometryAdjacency = BuildGeometryAdjacency(mesh, triangleNeighbours, CutsOf(config));
+    StopIfCancelled(config);
     // Outside the packing mode nearly coplanar neighbours are treated like the triangles of one polygon.
     std::vector<uint32_t> polygonLinks = triangleNeighbours;
     if (config.mode != PackExistingMode)
@@ -89,6 +98,7 @@ void Unwrapper::RunPackPath(UnwrapperMesh& mesh, const std::vector<uint32_t>& tr
         adjacency = BuildChartAdjacencyFromUV(triangleNeighbours, mesh);
         ApplyPolygonLinks(triangleNeighbours, adjacency);
         recomputed = true;
+        StopIfCancelled(config);
     }
     RequireUVArea(mesh);
 
@@ -142,6 +152,7 @@ void Unwrapper::PackCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency,
     if (config.rescale)
         Rescaler::Run(mesh, charts, mesh.lockedCorners, static_cast<double>(config.width), config.density,
                       [this](const std::string& text) { config.ReportStatus(1, text); });
+    StopIfCancelled(config);
 
     const std::vector<uint32_t> triangleUVIndices = mesh.triangleUVIndices;
     if (config.packMode != 0 && PlaceCharts(mesh, adjacency, MakePackParams(config)) == 1)

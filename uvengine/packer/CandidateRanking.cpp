@@ -38,6 +38,18 @@ PackResult PackResult::Make(const PlacementStats& stats, double width, double he
     return r;
 }
 
+namespace {
+
+// While the first charts go in, a clearly smaller extent wins if it sits low.
+bool EarlyPhase(const PackResult& a)
+{
+    return a.placedCount <= 1 ||
+           (a.chartCount >= 11 && static_cast<double>(a.placedCount) / static_cast<double>(a.chartCount) < 0.1 &&
+            a.placedArea < 0.05 && a.extentRatio < 10.0);
+}
+
+} // namespace
+
 bool PackResult::IsBetter(const PackResult& a, const PackResult& b)
 {
     if (!a.valid)
@@ -45,12 +57,7 @@ bool PackResult::IsBetter(const PackResult& a, const PackResult& b)
     if (!b.valid)
         return true;
 
-    // While the first charts go in, a clearly smaller extent wins if it sits low.
-    const bool early = a.placedCount <= 1 ||
-                       (a.chartCount >= 11 &&
-                        static_cast<double>(a.placedCount) / static_cast<double>(a.chartCount) < 0.1 &&
-                        a.placedArea < 0.05 && a.extentRatio < 10.0);
-    if (early) {
+    if (EarlyPhase(a)) {
         const double areaA = a.width * a.height;
         const double areaB = b.width * b.height;
         const double e = a.tolerance;
@@ -85,6 +92,19 @@ bool PackResult::IsBetter(const PackResult& a, const PackResult& b)
     if (ma == mb)
         return b.width * b.height > a.width * a.height;
     return mb > ma;
+}
+
+bool PackResult::CannotImprove(const PackResult& a, const PackResult& b)
+{
+    if (!b.valid || IsBetter(a, b))
+        return false;
+    // An extent at least as large both ways never wins (the early rule needs a smaller area, the equal-extent
+    // rule a lower y), and growing the height or y keeps it so.
+    if (a.width >= b.width && a.height >= b.height)
+        return true;
+    // Late in the pass the rank follows the side of the target-aspect box and then the area, both of which
+    // only grow with the height.
+    return !EarlyPhase(a) && a.placedArea >= 0.8;
 }
 
 bool ChartComesFirst(const PackChart& a, const PackChart& b)

@@ -39,6 +39,9 @@ struct PackResult {
     static PackResult Make(const PlacementStats& stats, double width, double height, double y);
     // a ranks before b.
     static bool IsBetter(const PackResult& a, const PackResult& b);
+    // True when no result with a's width and a larger or equal height and y ranks before b: a candidate
+    // that still has to move up from a can then be given up. Conservative: false when unsure.
+    static bool CannotImprove(const PackResult& a, const PackResult& b);
     static bool IsEquivalent(const PackResult& a, const PackResult& b) { return !IsBetter(a, b) && !IsBetter(b, a); }
     static bool IsValid(const PackResult& r) { return r.valid != 0; }
 };

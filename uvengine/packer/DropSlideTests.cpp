@@ -139,6 +139,200 @@ double SegmentClearance(double tolerance, const Vec2& c0, const Vec2& c1, const 
     return 0.0;
 }
 
+// The move that clears candidate segment o (in the candidate's frame) from placed segment p, when the two
+// cross and the move is positive; the crossing point goes to crossing.
+template <bool Up>
+bool PairBlocks(const PackWorkerScratch& scratch, const Vec2& at, const OutlineSegment& o, const OutlineSegment& p,
+                double& distance, Vec2& crossing)
+{
+    const Vec2 c0 = o.start + at;
+    const Vec2 c1 = o.end + at;
+    if (!SegmentsCross(c0, c1, p.start, p.end, crossing))
+        return false;
+    distance = SegmentClearance<Up>(scratch.tolerance, c0, c1, p.start, p.end);
+    return distance > 0.0;
+}
+
+// The box of a placed segment in the candidate's frame, as the candidate's edge index is queried with it.
+struct FrameBox {
+    double minX, minY, maxX, maxY;
+};
+FrameBox BoxInFrame(const OutlineSegment& p, const Vec2& at)
+{
+    return {p.boxMin.x - at.x, p.boxMin.y - at.y, p.boxMax.x - at.x, p.boxMax.y - at.y};
+}
+bool Touches(const OutlineSegment& o, const FrameBox& q)
+{
+    return std::max(o.start.x, o.end.x) >= q.minX && q.maxX >= std::min(o.start.x, o.end.x) &&
+           std::max(o.start.y, o.end.y) >= q.minY && q.maxY >= std::min(o.start.y, o.end.y);
+}
+
+// Below this many segment pairs the candidate's index is queried once per placed segment.
+constexpr size_t pairGridThreshold = 2048;
+
+// The first blocking pair among many: the candidate segments near any of the placed hits are fetched with
+// one query (in the index's walk order, the order in which a query per placed segment would report them)
+// and filed in a grid, and each placed hit in turn looks up the cells its box covers. The pair is the same
+// as the per-segment queries find: the first placed hit with a blocking pair, with its first candidate
+// segment in walk order.
+template <bool Up>
+bool FirstBlockingPairByGrid(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                             uint32_t placedHits, const Vec2& at, double& distance, uint32_t& placedSegment,
+                             Vec2& crossing)
+{
+    FrameBox all{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (uint32_t a = 0; a < placedHits; ++a) {
+        const FrameBox q = BoxInFrame(placed.outline[scratch.edgeHitsA[a]], at);
+        all = {std::min(all.minX, q.minX), std::min(all.minY, q.minY), std::max(all.maxX, q.maxX),
+               std::max(all.maxY, q.maxY)};
+    }
+    const uint32_t nearby =
+        candidate.edgeIndex.Query(all.minX, all.minY, all.maxX, all.maxY, scratch.edgeStack, scratch.edgeHitsB);
+    if (nearby == 0)
+        return false;
+
+    // Cells of the union box; a box's cell range comes from a monotone map, so two touching boxes always
+    // share a cell.
+    const uint32_t side = std::clamp<uint32_t>(static_cast<uint32_t>(std::sqrt(double(nearby))), 1u, 512u);
+    const double width = all.maxX - all.minX;
+    const double height = all.maxY - all.minY;
+    const double toColumn = width > 0.0 ? side / width : 0.0;
+    const double toRow = height > 0.0 ? side / height : 0.0;
+    auto column = [&](double x) {
+        return static_cast<uint32_t>(std::clamp((x - all.minX) * toColumn, 0.0, double(side - 1)));
+    };
+    auto row = [&](double y) { return static_cast<uint32_t>(std::clamp((y - all.minY) * toRow, 0.0, double(side - 1))); };
+    std::vector<uint32_t>& cellStart = scratch.gridStart;
+    std::vector<uint32_t>& cellItems = scratch.gridItems;
+    cellStart.assign(size_t(side) * side + 1, 0);
+    auto forCells = [&](double minX, double minY, double maxX, double maxY, auto visit) {
+        const uint32_t x1 = column(maxX), y1 = row(maxY);
+        for (uint32_t y = row(minY); y <= y1; ++y)
+            for (uint32_t x = column(minX); x <= x1; ++x)
+                visit(size_t(y) * side + x);
+    };
+    auto boxOf = [&](uint32_t b, auto visit) {
+        const OutlineSegment& o = candidate.outline[scratch.edgeHitsB[b]];
+        forCells(std::min(o.start.x, o.end.x), std::min(o.start.y, o.end.y), std::max(o.start.x, o.end.x),
+                 std::max(o.start.y, o.end.y), visit);
+    };
+    for (uint32_t b = 0; b < nearby; ++b)
+        boxOf(b, [&](size_t cell) { ++cellStart[cell + 1]; });
+    for (size_t c = 1; c < cellStart.size(); ++c)
+        cellStart[c] += cellStart[c - 1];
+    cellItems.resize(cellStart.back());
+    std::vector<uint32_t>& fill = scratch.gridFill;
+    fill.assign(cellStart.begin(), cellStart.end() - 1);
+    for (uint32_t b = 0; b < nearby; ++b)
+        boxOf(b, [&](size_t cell) { cellItems[fill[cell]++] = b; });
+
+    for (uint32_t a = 0; a < placedHits; ++a) {
+        const OutlineSegment& p = placed.outline[scratch.edgeHitsA[a]];
+        const FrameBox q = BoxInFrame(p, at);
+        uint32_t first = nearby;
+        double firstDistance = 0.0;
+        Vec2 firstCrossing;
+        forCells(q.minX, q.minY, q.maxX, q.maxY, [&](size_t cell) {
+            for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+                const uint32_t b = cellItems[k];
+                double d;
+                Vec2 point;
+                if (b < first && Touches(candidate.outline[scratch.edgeHitsB[b]], q) &&
+                    PairBlocks<Up>(scratch, at, candidate.outline[scratch.edgeHitsB[b]], p, d, point)) {
+                    first = b;
+                    firstDistance = d;
+                    firstCrossing = point;
+                }
+            }
+        });
+        if (first < nearby) {
+            distance = firstDistance;
+            crossing = firstCrossing;
+            placedSegment = scratch.edgeHitsA[a];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first blocking pair of two long outlines: their segment hierarchies are walked together, and only
+// runs of segments whose boxes come near each other are compared. Of the pairs that the per-segment
+// queries would look at (the placed segment touches the candidate's box, the candidate segment the placed
+// segment's box) the one those queries meet first wins: the placed segment earliest in its index's walk,
+// then the candidate segment earliest in its own.
+template <bool Up>
+bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrientation& candidate,
+                                  const PackChart& placed, const Vec2& at, double& distance, Vec2& crossing)
+{
+    const ChartOrientation& own = placed.orientations[placed.chosenOrientation];
+    const SegmentHierarchy& placedTree = own.segmentHierarchy;
+    const SegmentHierarchy& candidateTree = candidate.segmentHierarchy;
+    const Vec2 local = at - placed.position;
+    const Vec2 shift = placed.position - at;
+    // Node boxes are compared after a frame change; the margin covers its rounding (the exact tests decide).
+    const double m = 1e-9 * (1.0 + std::abs(at.x) + std::abs(at.y) + std::abs(placed.position.x) +
+                             std::abs(placed.position.y) + placed.boundsSize.x + placed.boundsSize.y +
+                             candidate.boundsSize.x + candidate.boundsSize.y);
+    const FrameBox box{local.x, local.y, local.x + candidate.boundsSize.x, local.y + candidate.boundsSize.y};
+    auto nearBox = [&](const SegmentHierarchy::Node& n) {
+        return n.maxX >= box.minX - m && box.maxX + m >= n.minX && n.maxY >= box.minY - m && box.maxY + m >= n.minY;
+    };
+    auto near = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
+        return p.maxX + shift.x + m >= c.minX && c.maxX >= p.minX + shift.x - m && p.maxY + shift.y + m >= c.minY &&
+               c.maxY >= p.minY + shift.y - m;
+    };
+
+    uint64_t bestKey = ~uint64_t(0);
+    auto& pending = scratch.pairStack;
+    pending.clear();
+    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
+        pending.push_back({0, 0});
+    while (!pending.empty()) {
+        const auto [pi, ci] = pending.back();
+        pending.pop_back();
+        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
+        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
+        const bool splitPlaced =
+            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
+        if (splitPlaced) {
+            for (const uint32_t child : {p.first, p.second})
+                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
+                    pending.push_back({child, ci});
+            continue;
+        }
+        if (c.first != SegmentHierarchy::none) {
+            for (const uint32_t child : {c.first, c.second})
+                if (near(p, candidateTree.nodes[child]))
+                    pending.push_back({pi, child});
+            continue;
+        }
+        for (uint32_t a = p.begin; a < p.end; ++a) {
+            const OutlineSegment& r = own.outline[a];
+            // The placed segment takes part when the index query with the candidate's box would report it.
+            if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
+                  std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+                continue;
+            const uint64_t rankA = uint64_t(placedTree.walkRank[a]) << 32;
+            if (rankA > bestKey)
+                continue;
+            const OutlineSegment& ps = placed.outline[a];
+            const FrameBox q = BoxInFrame(ps, at);
+            for (uint32_t b = c.begin; b < c.end; ++b) {
+                const uint64_t key = rankA | candidateTree.walkRank[b];
+                double d;
+                Vec2 point;
+                if (key < bestKey && Touches(candidate.outline[b], q) &&
+                    PairBlocks<Up>(scratch, at, candidate.outline[b], ps, d, point)) {
+                    bestKey = key;
+                    distance = d;
+                    crossing = point;
+                }
+            }
+        }
+    }
+    return bestKey != ~uint64_t(0);
+}
+
 template <bool Up>
 bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
                   double& distance)
@@ -147,34 +341,40 @@ bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate,
     if (edgeIndex == nullptr)
         return false;
     const Vec2 at{scratch.x, scratch.y};
+    Vec2 crossing;
+    bool blocked = false;
+    const bool longOutlines = !placed.orientations[placed.chosenOrientation].segmentHierarchy.Empty() &&
+                              !candidate.segmentHierarchy.Empty();
     const Vec2 local = at - placed.position;
-    const uint32_t placedHits = edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
-                                                 local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
-    for (uint32_t a = 0; a < placedHits; ++a) {
-        const OutlineSegment& p = placed.outline[scratch.edgeHitsA[a]];
-        const uint32_t candidateHits =
-            candidate.edgeIndex.Query(p.boxMin.x - at.x, p.boxMin.y - at.y, p.boxMax.x - at.x, p.boxMax.y - at.y,
-                                      scratch.edgeStack, scratch.edgeHitsB);
-        for (uint32_t b = 0; b < candidateHits; ++b) {
-            const OutlineSegment& o = candidate.outline[scratch.edgeHitsB[b]];
-            const Vec2 c0 = o.start + at;
-            const Vec2 c1 = o.end + at;
-            Vec2 crossing;
-            if (!SegmentsCross(c0, c1, p.start, p.end, crossing))
-                continue;
-            distance = SegmentClearance<Up>(scratch.tolerance, c0, c1, p.start, p.end);
-            if (!(distance > 0.0))
-                continue;
-            // Jump over the filled part of the placed chart above the crossing in one step, and a tolerance
-            // past its boundary: landing exactly on it could leave two edges lying on one line, which the
-            // crossing test (rightly) does not count.
-            double exit;
-            const double e = RayLeavesPlacedChart<Up>(scratch, placed, crossing, exit) ? exit + scratch.tolerance : 0.0;
-            distance = std::max(e, distance);
-            return true;
+    const uint32_t placedHits =
+        longOutlines ? 0
+                     : edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
+                                        local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
+    if (longOutlines) {
+        blocked = FirstBlockingPairByHierarchy<Up>(scratch, candidate, placed, at, distance, crossing);
+    } else if (size_t(placedHits) * candidate.outline.size() > pairGridThreshold) {
+        uint32_t placedSegment;
+        blocked = FirstBlockingPairByGrid<Up>(scratch, candidate, placed, placedHits, at, distance, placedSegment,
+                                              crossing);
+    } else {
+        for (uint32_t a = 0; a < placedHits && !blocked; ++a) {
+            const OutlineSegment& p = placed.outline[scratch.edgeHitsA[a]];
+            const FrameBox q = BoxInFrame(p, at);
+            const uint32_t candidateHits =
+                candidate.edgeIndex.Query(q.minX, q.minY, q.maxX, q.maxY, scratch.edgeStack, scratch.edgeHitsB);
+            for (uint32_t b = 0; b < candidateHits && !blocked; ++b)
+                blocked = PairBlocks<Up>(scratch, at, candidate.outline[scratch.edgeHitsB[b]], p, distance, crossing);
         }
     }
-    return false;
+    if (!blocked)
+        return false;
+    // Jump over the filled part of the placed chart above the crossing in one step, and a tolerance past its
+    // boundary: landing exactly on it could leave two edges lying on one line, which the crossing test
+    // (rightly) does not count.
+    double exit;
+    const double e = RayLeavesPlacedChart<Up>(scratch, placed, crossing, exit) ? exit + scratch.tolerance : 0.0;
+    distance = std::max(e, distance);
+    return true;
 }
 
 // The first placed chart the candidate crosses, tested against the chart that blocked the last step first

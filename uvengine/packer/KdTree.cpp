@@ -137,6 +137,29 @@ uint32_t KdTree::Query(double minX, double minY, double maxX, double maxY, std::
     return found;
 }
 
+std::vector<uint32_t> KdTree::WalkOrderItems() const
+{
+    std::vector<uint32_t> items;
+    if (nodes.empty())
+        return items;
+    items.reserve(nodes.size());
+    std::vector<KdStackEntry> pending{{0, 0}};
+    while (!pending.empty()) {
+        const KdStackEntry entry = pending.back();
+        pending.pop_back();
+        const Node& n = nodes[entry.node];
+        items.push_back(n.item);
+        const uint32_t next = (entry.coordinate + 1) & 3u;
+        const uint32_t first = entry.coordinate < 2 ? n.left : n.right;
+        const uint32_t second = entry.coordinate < 2 ? n.right : n.left;
+        if (second != none)
+            pending.push_back({second, next});
+        if (first != none)
+            pending.push_back({first, next});
+    }
+    return items;
+}
+
 void KdTree::Clear() noexcept
 {
     nodes.clear();

@@ -34,6 +34,8 @@ public:
     // returns their number. stack and hits must each hold at least Count() entries.
     uint32_t Query(double minX, double minY, double maxX, double maxY, std::vector<KdStackEntry>& stack,
                    std::vector<uint32_t>& hits) const;
+    // Every item in the order a query walks the tree (the order of any query's hits).
+    std::vector<uint32_t> WalkOrderItems() const;
     void Clear() noexcept;
     // Number of nodes, counted by walking the tree.
     uint64_t Size() const;

@@ -84,6 +84,7 @@ void BuildEdgeIndex(ChartOrientation& orientation)
     }
     orientation.edgeIndex.Clear();
     orientation.edgeIndex.Build(rects);
+    BuildSegmentHierarchy(orientation);
 }
 
 void BuildOrientationIndexes(PackChart& chart)

@@ -15,6 +15,8 @@ void KeepFirstOrientation(PackChart& chart);
 
 void BuildOrientationIndexes(PackChart& chart);
 void BuildEdgeIndex(ChartOrientation& orientation);
+// The segment hierarchy of a long outline (left empty for short ones); called by BuildEdgeIndex.
+void BuildSegmentHierarchy(ChartOrientation& orientation);
 
 // Fixes the chart at (x, y) in orientation k: its outline moves into packing space with segment boxes, and
 // the chart is searched through that orientation's edge index.

@@ -3,6 +3,7 @@
 // Coordinates are UV units or, during a packing pass, the pass's packing space (y upwards).
 
 #include "packer/KdTree.h"
+#include "packer/SegmentHierarchy.h"
 #include "packer/PackerGeometry.h"
 
 #include <cfloat>
@@ -34,6 +35,7 @@ struct ChartOrientation {
     Vec2 bottomPoint{0.0, 0.0};
     Vec2 pivot{DBL_MAX, DBL_MAX};
     KdTree edgeIndex;                 // boxes of the outline segments, item = segment position
+    SegmentHierarchy segmentHierarchy; // for long outlines only
 };
 
 inline constexpr uint32_t noOrientation = 0xFFFFFFFFu;

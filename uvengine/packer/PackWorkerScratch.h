@@ -8,6 +8,7 @@
 #include "packer/PlacedChartIndex.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace StrandelVectorPacker {
@@ -26,6 +27,16 @@ struct PackWorkerScratch {
     uint8_t hasFixedCharts = 0;
     uint32_t lastHit = noChart; // chart that blocked the last drop step
 
+    // Every candidate that became the best of the current scan, in scan order.
+    struct Improvement {
+        uint64_t key = 0;
+        Vec2 position;
+        uint32_t orientation = 0;
+        PackResult rank;
+    };
+    std::vector<Improvement> improvements;
+    Vec2 scanUsedExtent; // the used extent the current scan ranks against
+
     // Query lists, each sized once per pass: one entry per chart or per segment of the largest outline.
     std::vector<uint32_t> hits;
     std::vector<PlacedHit> chartStack;
@@ -33,6 +44,12 @@ struct PackWorkerScratch {
     std::vector<uint32_t> edgeHitsB;
     std::vector<uint32_t> edgeHitsC;
     std::vector<KdStackEntry> edgeStack;
+    // Grid of candidate segments for the overlap test of long outlines (cell starts, items, fill cursors).
+    std::vector<uint32_t> gridStart;
+    std::vector<uint32_t> gridItems;
+    std::vector<uint32_t> gridFill;
+    // Pending node pairs of the walk over two segment hierarchies.
+    std::vector<std::pair<uint32_t, uint32_t>> pairStack;
 
     void Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
                const PlacementStats& placementStats, double packerTolerance, double targetAspect,

@@ -1,5 +1,6 @@
 #include "packer/PackerThreads.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -25,8 +26,18 @@ void ThreadGroup::JoinAll() noexcept
     threads.clear();
 }
 
+namespace {
+
+std::atomic<uint32_t> workerCountOverride{0};
+
+} // namespace
+
+void OverrideWorkerThreadCount(uint32_t count) { workerCountOverride.store(count, std::memory_order_relaxed); }
+
 uint32_t WorkerThreadCount()
 {
+    if (const uint32_t chosen = workerCountOverride.load(std::memory_order_relaxed); chosen != 0)
+        return chosen;
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 32u : count;
 }

@@ -28,7 +28,10 @@ private:
     std::vector<std::thread> threads;
 };
 
-// One worker per hardware thread, 32 when the system reports none.
+// One worker per hardware thread, 32 when the system reports none, unless a count was set below.
 uint32_t WorkerThreadCount();
+// Sets the worker count of every later pack in the process (0: back to one per hardware thread). An
+// internal setting for measuring how a pack scales; the engine's interface has no such option.
+void OverrideWorkerThreadCount(uint32_t count);
 
 } // namespace StrandelVectorPacker

@@ -28,6 +28,7 @@ constexpr double maxScanPositions = 512.0;
 // One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
 // both directions (job ready, job done).
 struct PackWorker {
+    uint32_t index = 0; // position among the pass's workers
     uint32_t chartIndex = 0;
     double xStart = 0.0;
     double xEnd = -1.0;
@@ -40,6 +41,9 @@ struct PackWorker {
     bool done = false;
     bool stop = false;
     std::exception_ptr failure;
+    // The worker thread's working state; the driver uses it only while the worker waits for a job.
+    PackWorkerScratch scratch;
+    bool ready = false;
 };
 
 // The workers of one pass. Every chart goes to all of them at once; each scans interleaved x positions.
@@ -49,8 +53,10 @@ public:
     WorkerPool(const PackerState& state, uint32_t count, uint32_t segmentCapacity)
         : state(state), segmentCapacity(segmentCapacity), threads(state.startThread)
     {
-        for (uint32_t j = 0; j < count; ++j)
+        for (uint32_t j = 0; j < count; ++j) {
             workers.push_back(std::make_unique<PackWorker>());
+            workers.back()->index = j;
+        }
         try {
             for (auto& worker : workers) {
                 PackWorker* w = worker.get();
@@ -67,7 +73,7 @@ public:
 
     PlacementResult Search(uint32_t chartIndex, const Vec2& hint, double step, double xEnd)
     {
-        sharedStop.store(false, std::memory_order_relaxed);
+        stopKey.store(noScanKey, std::memory_order_relaxed);
         const double stride = static_cast<double>(workers.size()) * step;
         for (size_t j = 0; j < workers.size(); ++j) {
             PackWorker& w = *workers[j];
@@ -87,10 +93,16 @@ public:
             worker->condition.wait(lock, [&] { return worker->done; });
             worker->done = false;
         }
+        // Answers past the final stop key were found by a worker that had not yet heard of an earlier
+        // position inside the used extent: take that worker's best up to the key instead, as a single worker
+        // would have.
+        const uint64_t bound = stopKey.load(std::memory_order_relaxed);
         PlacementResult best;
         for (auto& worker : workers) {
             if (worker->failure)
                 std::rethrow_exception(worker->failure);
+            if (worker->result.key != noScanKey && worker->result.key > bound)
+                FinishPlacement(worker->scratch, chartIndex, bound, worker->result);
             const PlacementResult& r = worker->result;
             // Equal ranks go to the smaller x, then to the lower worker.
             if (PackResult::IsBetter(r.rank, best.rank) ||
@@ -119,15 +131,14 @@ public:
 private:
     void Run(PackWorker& w)
     {
-        PackWorkerScratch scratch;
-        bool ready = false;
         try {
-            scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance, state.aspect,
-                          segmentCapacity);
-            ready = true;
+            w.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
+                            state.aspect, segmentCapacity);
+            w.ready = true;
         } catch (...) {
             w.failure = std::current_exception();
         }
+        const ScanShare share{w.index, static_cast<uint32_t>(workers.size())};
         for (;;) {
             std::unique_lock<std::mutex> lock(w.mutex);
             w.condition.wait(lock, [&] { return w.go; });
@@ -135,12 +146,13 @@ private:
             if (w.stop)
                 return;
             w.result = PlacementResult{};
-            if (ready) {
+            if (w.ready) {
                 try {
-                    ProcessPlacement(scratch, w.chartIndex, w.hint, w.result, sharedStop, w.xStart, w.xEnd, w.xStride);
+                    ProcessPlacement(w.scratch, w.chartIndex, w.hint, w.result, stopKey, w.xStart, w.xEnd, w.xStride,
+                                     share);
                 } catch (...) {
                     w.failure = std::current_exception();
-                    ready = false;
+                    w.ready = false;
                 }
             }
             w.done = true;
@@ -151,7 +163,7 @@ private:
 
     const PackerState& state;
     uint32_t segmentCapacity;
-    std::atomic<bool> sharedStop{false};
+    StopKey stopKey{noScanKey};
     std::vector<std::unique_ptr<PackWorker>> workers;
     ThreadGroup threads;
 };

@@ -27,7 +27,23 @@ double AnchorInsidePlacedChart(PackWorkerScratch& scratch, const ChartOrientatio
 
 void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& candidate)
 {
+    DropUnlessWorse(scratch, candidate, PackResult{}, Vec2{});
+}
+
+bool DropUnlessWorse(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackResult& best,
+                     const Vec2& used)
+{
     for (;;) {
+        // The drop only moves up, and past this height no position at this x ranks before best (nor lies
+        // inside the used extent, since best does not): the rest of the drop cannot change the scan. Above
+        // the floor only, so that a drop that ends on the floor still ends the orientation's scan.
+        if (best.valid && scratch.y > 0.0) {
+            const Vec2 extent = componentMax(Vec2{scratch.x, scratch.y} + candidate.boundsSize, used);
+            if (PackResult::CannotImprove(PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y), best)) {
+                scratch.lastHit = noChart;
+                return false;
+            }
+        }
         double dy;
         if (CollidesMovingUp(scratch, candidate, dy) && dy > 0.0) {
             scratch.y += dy;
@@ -38,19 +54,19 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
         if (lift == DBL_MAX)
             lift = NestingLift(scratch, candidate);
         if (lift == DBL_MAX)
-            return;
+            return true;
         scratch.y += lift;
     }
 }
 
 void ProcessPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, const Vec2& hint, PlacementResult& result,
-                      std::atomic<bool>& sharedStop, double xStart, double xEnd, double xStride)
+                      StopKey& stopKey, double xStart, double xEnd, double xStride, ScanShare share)
 {
     PackResult best;
-    Vec2 bestPosition{0.0, 0.0};
-    uint32_t bestOrientation = 0;
     const PackChart& chart = (*scratch.charts)[chartIndex];
     const Vec2 used = *scratch.usedExtent;
+    scratch.scanUsedExtent = used;
+    scratch.improvements.clear();
 
     if (xEnd < xStart)
         scratch.x = xStart;
@@ -58,45 +74,58 @@ void ProcessPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, const Vec
     for (uint32_t k = 0; !stopAll && k < chart.orientations.size(); ++k) {
         const ChartOrientation& o = chart.orientations[k];
         scratch.x = xStart;
-        for (;;) {
-            scratch.y = hint.x > scratch.x ? hint.y : 0.0;
-            DropToFreePosition(scratch, o);
-
-            const Vec2 top{scratch.x + o.boundsSize.x, scratch.y + o.boundsSize.y};
-            const Vec2 extent = componentMax(top, used);
-            const bool fits = extent == used;
-            if (fits)
-                sharedStop.store(true, std::memory_order_relaxed);
-            const bool onFloor = !fits && scratch.y == 0.0;
-            const PackResult candidate = PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y);
-            if (PackResult::IsBetter(candidate, best)) {
-                best = candidate;
-                bestPosition = {scratch.x, scratch.y};
-                bestOrientation = k;
-            }
-            if (fits || sharedStop.load(std::memory_order_relaxed)) {
+        for (uint64_t position = share.first;; position += share.count) {
+            const uint64_t key = (uint64_t(k) << 32) | position;
+            if (key > stopKey.load(std::memory_order_relaxed)) {
                 stopAll = true;
                 break;
             }
-            if (onFloor)
-                break;
+            scratch.y = hint.x > scratch.x ? hint.y : 0.0;
+            if (DropUnlessWorse(scratch, o, best, used)) {
+                const Vec2 top{scratch.x + o.boundsSize.x, scratch.y + o.boundsSize.y};
+                const Vec2 extent = componentMax(top, used);
+                const bool fits = extent == used;
+                const PackResult candidate = PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y);
+                if (PackResult::IsBetter(candidate, best)) {
+                    best = candidate;
+                    scratch.improvements.push_back({key, {scratch.x, scratch.y}, k, candidate});
+                }
+                if (fits) {
+                    uint64_t current = stopKey.load(std::memory_order_relaxed);
+                    while (key < current && !stopKey.compare_exchange_weak(current, key, std::memory_order_relaxed)) {
+                    }
+                    stopAll = true;
+                    break;
+                }
+                if (!fits && scratch.y == 0.0) // resting on the floor: further right is no better
+                    break;
+            }
             scratch.x += xStride;
             if (!(scratch.x <= xEnd))
                 break;
         }
     }
+    FinishPlacement(scratch, chartIndex, stopKey.load(std::memory_order_relaxed), result);
+}
 
-    result.position = bestPosition;
-    result.orientation = bestOrientation;
-    result.rank = best;
-    if (!best.valid)
+void FinishPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, uint64_t bound, PlacementResult& result)
+{
+    result = PlacementResult{};
+    const PackWorkerScratch::Improvement* chosen = nullptr;
+    for (const auto& improvement : scratch.improvements)
+        if (improvement.key <= bound)
+            chosen = &improvement;
+    if (chosen == nullptr)
         return;
-    const ChartOrientation& chosen = chart.orientations[bestOrientation];
-    scratch.x = bestPosition.x;
-    scratch.y = bestPosition.y;
-    CompactLeft(scratch, chosen);
+    const ChartOrientation& o = (*scratch.charts)[chartIndex].orientations[chosen->orientation];
+    result.orientation = chosen->orientation;
+    result.key = chosen->key;
+    scratch.x = chosen->position.x;
+    scratch.y = chosen->position.y;
+    scratch.lastHit = noChart;
+    CompactLeft(scratch, o);
     result.position = {scratch.x, scratch.y};
-    const Vec2 extent = componentMax(result.position + chosen.boundsSize, used);
+    const Vec2 extent = componentMax(result.position + o.boundsSize, scratch.scanUsedExtent);
     result.rank = PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace StrandelVectorPacker;
 
 namespace {
@@ -88,4 +91,35 @@ TEST(CandidateRanking, PlacingOrderIsByAreaOrByHeightWhenPreRotated)
     EXPECT_TRUE(ChartComesFirst(chart(1, 3, 1), chart(2, 2, 1)));
     EXPECT_TRUE(ChartComesFirst(chart(0.1, 0.1, 0), PackChart{}));
     EXPECT_FALSE(ChartComesFirst(PackChart{}, chart(0.1, 0.1, 0)));
+}
+
+TEST(CandidateRanking, AGivenUpCandidateNeverWinsHigherUp)
+{
+    // A drop may stop once CannotImprove holds: then no position further up (same width, larger height
+    // and y) may rank before the best, in any phase of the pass.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> size(0.2, 2.0);
+    std::uniform_real_distribution<double> lift(0.0, 1.5);
+    const PlacementStats phases[] = {Progress(1, 100, 0.01), Progress(5, 100, 0.02), Progress(30, 100, 0.3),
+                                     Progress(60, 100, 0.79), Progress(90, 100, 0.95)};
+    int givenUp = 0;
+    for (const PlacementStats& stats : phases) {
+        for (int trial = 0; trial < 4000; ++trial) {
+            const PackResult best = At(stats, size(random), size(random), lift(random));
+            const double width = trial % 3 == 0 ? best.width : size(random);
+            const double y = lift(random);
+            const PackResult a = At(stats, width, std::max(size(random), y), y);
+            if (!PackResult::CannotImprove(a, best))
+                continue;
+            ++givenUp;
+            EXPECT_FALSE(PackResult::IsBetter(a, best));
+            for (double up : {1e-9, 0.01, 0.3, 2.0}) {
+                const PackResult higher = At(stats, width, a.height + up * (trial % 2), a.y + up);
+                EXPECT_FALSE(PackResult::IsBetter(higher, best))
+                    << "width " << width << " height " << higher.height << " y " << higher.y << " against "
+                    << best.width << " x " << best.height << " at " << best.y;
+            }
+        }
+    }
+    EXPECT_GT(givenUp, 1000) << "the rule gives up often enough to matter";
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <random>
 
 using namespace StrandelVectorPacker;
@@ -213,11 +214,92 @@ TEST(DropSlide, NearestBoundaryLeftMatchesAScanOverEveryPlacedChart)
     }
 }
 
+namespace {
+
+// A star of `corners` points (radii alternating 1 and inner, jittered), counter-clockwise, in [0, 2]^2.
+PackChart Star(uint32_t corners, double inner, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> jitter(-0.02, 0.02);
+    std::vector<Vec2> points;
+    for (uint32_t k = 0; k < corners; ++k) {
+        const double angle = 2.0 * 3.141592653589793 * k / corners;
+        const double r = (k % 2 == 0 ? 1.0 : inner) + jitter(random);
+        points.push_back({1.0 + r * std::cos(angle), 1.0 + r * std::sin(angle)});
+    }
+    return ChartWithOutline(Loop(points, 1), {}, {1.0, 1.0});
+}
+
+// The overlap test as first written: the candidate's index is queried once for every placed segment near
+// the candidate, and the first crossing pair with a positive lift decides.
+bool OverlapUpByQueries(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                        double& distance)
+{
+    std::vector<KdStackEntry> stack(placed.outline.size() + candidate.outline.size() + 1);
+    std::vector<uint32_t> placedHits(placed.outline.size() + 1);
+    std::vector<uint32_t> candidateHits(candidate.outline.size() + 1);
+    const Vec2 at{scratch.x, scratch.y};
+    const Vec2 local = at - placed.position;
+    const uint32_t n = ChosenEdgeIndex(placed)->Query(local.x, local.y, local.x + candidate.boundsSize.x,
+                                                      local.y + candidate.boundsSize.y, stack, placedHits);
+    for (uint32_t a = 0; a < n; ++a) {
+        const OutlineSegment& p = placed.outline[placedHits[a]];
+        const uint32_t m = candidate.edgeIndex.Query(p.boxMin.x - at.x, p.boxMin.y - at.y, p.boxMax.x - at.x,
+                                                     p.boxMax.y - at.y, stack, candidateHits);
+        for (uint32_t b = 0; b < m; ++b) {
+            const OutlineSegment& o = candidate.outline[candidateHits[b]];
+            const Vec2 c0 = o.start + at, c1 = o.end + at;
+            const Vec2 d = c1 - c0, r = p.start - p.end, w = c0 - p.start;
+            const double den = d.y * r.x - r.y * d.x;
+            if (den == 0.0)
+                continue;
+            const double t = (r.y * w.x - r.x * w.y) / den, u = (w.y * d.x - w.x * d.y) / den;
+            if (!(t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0))
+                continue;
+            distance = SegmentClearanceUp(scratch, c0, c1, p.start, p.end);
+            if (!(distance > 0.0))
+                continue;
+            const double exit = DistanceOutOfPlacedChart(scratch, c0 + d * t, placed);
+            distance = std::max(exit < DBL_MAX ? exit + scratch.tolerance : 0.0, distance);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(DropSlide, OverlapOfLongOutlinesMatchesOneQueryPerPlacedSegment)
+{
+    // Long outlines take the segment hierarchies or the grid of candidate segments, short ones the
+    // per-segment queries; all must find the same first blocking pair as the per-segment queries, at random
+    // positions around the placed chart.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> offset(-2.2, 2.2);
+    for (const uint32_t corners : {12u, 120u, 400u, 1200u}) {
+        Layout layout;
+        layout.Place({{Star(corners, 0.8, random), {3.0, 3.0}}}, Star(corners + 6, 0.7, random));
+        int blocked = 0;
+        for (int trial = 0; trial < 300; ++trial) {
+            layout.scratch.x = 3.0 + offset(random);
+            layout.scratch.y = 3.0 + offset(random);
+            double expected = 0.0, actual = 0.0;
+            const bool reference = OverlapUpByQueries(layout.scratch, layout.Candidate(), layout.charts[0], expected);
+            const bool found = ChartOverlapUp(layout.scratch, layout.Candidate(), layout.charts[0], actual);
+            ASSERT_EQ(found, reference) << corners << " corners, trial " << trial;
+            if (found) {
+                ASSERT_EQ(actual, expected) << corners << " corners, trial " << trial;
+            }
+            blocked += found;
+        }
+        EXPECT_GT(blocked, 50) << "enough positions overlap to compare lifts";
+    }
+}
+
 TEST(PlacementScan, EmptyRangeFindsNothingAndTheFirstChartLandsInTheCorner)
 {
     Layout layout;
     layout.Place({}, Rectangle(1, 1));
-    std::atomic<bool> stop{false};
+    StopKey stop{noScanKey};
     PlacementResult result;
     ProcessPlacement(layout.scratch, 0, {0, 0}, result, stop, 0.5, 0.25, 1.0);
     EXPECT_FALSE(PackResult::IsValid(result.rank));

@@ -21,9 +21,13 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int rowsPerInput = 2;
 constexpr uint32_t manySmallCharts = 300;
+constexpr uint32_t stackedQuads = 60;
+constexpr uint32_t mixedCharts = 40;
 #else
 constexpr int rowsPerInput = 7;
 constexpr uint32_t manySmallCharts = 1500;
+constexpr uint32_t stackedQuads = 200;
+constexpr uint32_t mixedCharts = 100;
 #endif
 
 struct TableInput {
@@ -133,6 +137,45 @@ TEST(PackingDriver, OneWorkerGivesTheSameLayoutEveryTime)
     ASSERT_EQ(first.packed.size(), second.packed.size());
     for (size_t i = 0; i < first.packed.size(); ++i)
         ASSERT_EQ(first.packed[i], second.packed[i]) << i;
+}
+
+// Copies of one quad stacked on the same UVs, each a chart of its own: every worker finds equally good
+// positions, so the race between them shows at once.
+uvtest::TriangleCharts StackedQuads(uint32_t copies)
+{
+    uvtest::TriangleCharts input;
+    for (uint32_t c = 0; c < copies; ++c) {
+        const uint32_t base = static_cast<uint32_t>(input.u.size());
+        input.u.insert(input.u.end(), {0.2, 0.3, 0.3, 0.2});
+        input.v.insert(input.v.end(), {0.2, 0.2, 0.25, 0.25});
+        input.triangles.insert(input.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    input.adjacency = uvtest::AdjacencyFromSharedEdges(input.triangles);
+    return input;
+}
+
+TEST(PackingDriver, SeveralWorkersGiveOneLayoutForOneInput)
+{
+    const std::pair<const char*, uvtest::TriangleCharts> inputs[] = {
+        {"stacked quads", StackedQuads(stackedQuads)},
+        {"mixed charts", Input(uvtest::MixedCharts(mixedCharts), 5)},
+    };
+    for (const auto& [name, input] : inputs) {
+        for (const uint32_t workers : {3u, 8u}) {
+            PackSettings s;
+            s.workers = workers;
+            s.efficient = workers == 3;
+            const PackRun first = PackAndCheck(input, s);
+            ASSERT_EQ(first.result, 0);
+            EXPECT_TRUE(first.report.Ok()) << name << ": " << first.report.Summary();
+            for (int again = 0; again < 3; ++again) {
+                const PackRun next = PackAndCheck(input, s);
+                ASSERT_EQ(next.packed.size(), first.packed.size());
+                for (size_t i = 0; i < first.packed.size(); ++i)
+                    ASSERT_EQ(next.packed[i], first.packed[i]) << name << ", " << workers << " workers, point " << i;
+            }
+        }
+    }
 }
 
 TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)

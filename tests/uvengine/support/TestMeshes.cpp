@@ -150,4 +150,24 @@ StrandelLib::StrandelLibOptions DefaultOptions()
     return options;
 }
 
+TestObject MakeCopiesSharingOneUVLayout(uint32_t copies)
+{
+    TestObject object;
+    for (uint32_t j = 0; j <= 4; ++j)
+        for (uint32_t i = 0; i <= 4; ++i)
+            object.AddUVVertex(0.1 + 0.02 * i, 0.1 + 0.02 * j);
+    for (uint32_t c = 0; c < copies; ++c) {
+        const uint32_t base = object.GeoVertexCount();
+        for (uint32_t j = 0; j <= 4; ++j)
+            for (uint32_t i = 0; i <= 4; ++i)
+                object.AddGeoVertex(i, j, 2.0 * c);
+        for (uint32_t j = 0; j < 4; ++j)
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint32_t k = j * 5 + i;
+                object.AddPolygonIndices({base + k, base + k + 1, base + k + 6, base + k + 5}, {k, k + 1, k + 6, k + 5});
+            }
+    }
+    return object;
+}
+
 } // namespace uvtest

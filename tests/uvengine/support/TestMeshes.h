@@ -37,6 +37,10 @@ struct TestObject {
     uint32_t UVVertexCount() const { return static_cast<uint32_t>(uvVertices.size() / 3); }
 };
 
+// Copies of one 4 x 4 quad grid, each with geometry of its own, all on one shared set of 25 UV vertices (as
+// welding leaves instanced parts): every copy is a chart of its own.
+TestObject MakeCopiesSharingOneUVLayout(uint32_t copies);
+
 // A flat grid of columns x rows unit quads in z = 0 whose UVs are one chart: the quad corners mapped by
 // uv = offset + scale * (x, y). Vertices are shared between quads in both geometry and UV.
 TestObject MakeQuadGrid(uint32_t columns, uint32_t rows, double uvScale = 0.1, double uvOffsetU = 0.0,
