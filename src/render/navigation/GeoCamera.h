@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <limits>
+
 // The camera of the 3D view: orbits, pans and zooms around the scene from mouse drags and wheel steps,
 // and keeps its clip planes around the scene, which every render scene fills to the render state's
 // scene radius.
@@ -39,13 +41,16 @@ public:
     float getZoomSpeed() const { return zoomSpeed; }
 
 private:
+    // Before the first drag no key is stored: a press at pixel (0, 0) must begin a drag too.
+    static constexpr float noKey = std::numeric_limits<float>::quiet_NaN();
+
     glm::vec3 homeCenter{0.f};
     float homeRadius = 0.f;
     glm::vec3 centerAtPanStart{0.f};
-    glm::vec2 panStart{0.f};
+    glm::vec2 panStart{noKey};
     glm::vec3 anglesAtRotateStart{0.f};
-    glm::vec2 rotateStart{0.f};
+    glm::vec2 rotateStart{noKey};
     float zoomSpeed = 0.f; // fixed by the radius at the first zoom
     float radiusAtZoomStart = 0.f;
-    glm::vec2 zoomStart{0.f};
+    glm::vec2 zoomStart{noKey};
 };
