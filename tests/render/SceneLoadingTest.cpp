@@ -3,6 +3,7 @@
 #include "support/DocumentFixture.h"
 #include "support/GLTest.h"
 
+#include <Navigation.h>
 #include <Picking.h>
 #include <RendererStorage.h>
 #include <SceneLoading.h>
@@ -70,6 +71,8 @@ TEST_F(SceneLoading, SceneIsScaledToTheCommonRadiusAndFramed)
     EXPECT_FLOAT_EQ(camera.getNearFar().y, 2000.f);
     EXPECT_FLOAT_EQ(camera.getFovDegrees(), 40.f);
     EXPECT_EQ(camera.getCenter(), sphere.center);
+    EXPECT_EQ(gl::getActiveUVCamera().getEye(), glm::vec3(0.5f, 0.5f, 1.f));
+    gl::getActiveUVCamera().setPanLimits({3.f, 3.f});
     // Loading does not change which scene is active.
     const auto other = load({docfixture::quad("Other")});
     EXPECT_EQ(rendererStorage.getActiveSceneId(), id);
@@ -114,6 +117,7 @@ TEST_F(SceneLoading, UnloadingTheActiveSceneShowsTheBackdrop)
     ASSERT_EQ(backdrop.count(), 1);
     EXPECT_TRUE(backdrop.takeFirst().at(0).toBool());
     EXPECT_EQ(rendererStorage.findScene(shown), nullptr);
+    EXPECT_EQ(gl::getActiveUVCamera().getPanLimits(), glm::vec2(0.f)); // nil id: a fresh camera
     loaded.clear();
 }
 

@@ -15,7 +15,8 @@ std::vector<T> read(const quilm3d::Mesh& mesh, quilm3d::DataStream stream)
         return {};
     const auto& bytes = mesh.getDataBuffer(stream);
     std::vector<T> values(bytes.size() / sizeof(T));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
     return values;
 }
 
