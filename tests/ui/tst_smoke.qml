@@ -45,6 +45,8 @@ WindowRoot {
                 // Overlays.
                 { tag: "QuitDialog" }, { tag: "Dashboard" }, { tag: "OnboardingProgress" }, { tag: "Onboarding" },
                 { tag: "DashboardElement", properties: { uuid: "scene", name: "/models/a.obj", active: true } },
+                { tag: "MatcapsMenu" }, { tag: "MatcapsOptions" }, { tag: "MatcapsOptionsTitle" },
+                { tag: "MatcapsTileButton" }, { tag: "MatcapsOrientationDial" },
                 { tag: "UVChannelList" }, { tag: "UVDropZone" }, { tag: "ObjectOutliner" },
                 { tag: "UVIcon", properties: { channel: 2, active: false, name: "Channel 2", nameMismatch: false,
                                                nameEditable: false } },

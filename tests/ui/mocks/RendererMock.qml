@@ -33,4 +33,11 @@ Recorder {
     function copyUV(source, target) { record("copyUV", arguments); return channelCallResult }
     function quickPack(source, target) { record("quickPack", arguments); return channelCallResult }
     function requestSynchronize() { record("requestSynchronize", arguments) }
+
+    // Looks: the active look numbers the core reports, base look first.
+    property var activeLooks: [5]
+    function requestActiveLooks() { record("requestActiveLooks", arguments); return activeLooks }
+    function matcapSelected(index) { record("matcapSelected", arguments) }
+    function matcapSetTiling(tiling) { record("matcapSetTiling", arguments) }
+    function matcapSetAngle(value) { record("matcapSetAngle", arguments) }
 }
