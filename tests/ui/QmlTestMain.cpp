@@ -1,6 +1,7 @@
 // Qt Quick Test runner for the user interface's QML: loads the Tarvolo module from the linked resources in
 // the Material style, as the application does. The test files declare the window's names themselves; the
 // C++ types the application registers into the module are stood in for by plain items.
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -180,6 +181,35 @@ public:
     }
 };
 
+// Takes the web and mail addresses that Qt.openUrlExternally hands to the system, so that tests see them
+// and no browser starts. Tests reach it as `OpenedUrls`.
+class TestUrlHandler : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList urls MEMBER urls NOTIFY urlsChanged)
+public:
+    TestUrlHandler()
+    {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    Q_INVOKABLE void clear()
+    {
+        urls.clear();
+        emit urlsChanged();
+    }
+public slots:
+    void open(const QUrl& url)
+    {
+        urls.append(url.toString());
+        emit urlsChanged();
+    }
+signals:
+    void urlsChanged();
+
+private:
+    QStringList urls;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -197,6 +227,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("matcapsModel"), QVariant::fromValue(QList<QObject*>()));
         qmlRegisterSingletonInstance("QuennixTest", 1, 0, "Publisher", new TestPublisher(engine));
         qmlRegisterSingletonInstance("QuennixTest", 1, 0, "SystemPointer", new TestPointer);
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "OpenedUrls", new TestUrlHandler);
     }
 };
 

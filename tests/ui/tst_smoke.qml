@@ -47,6 +47,7 @@ WindowRoot {
                 { tag: "DashboardElement", properties: { uuid: "scene", name: "/models/a.obj", active: true } },
                 { tag: "MatcapsMenu" }, { tag: "MatcapsOptions" }, { tag: "MatcapsOptionsTitle" },
                 { tag: "MatcapsTileButton" }, { tag: "MatcapsOrientationDial" },
+                { tag: "ProgramOptions" }, { tag: "ProgramOptionsAbout" }, { tag: "OptionsTabButton" },
                 { tag: "HotkeyArea" }, { tag: "OptionsComboBox" },
                 { tag: "HotkeySelector", properties: { name: "Undo", target: "hkUndo", currentHotkey: 0x0400005a } },
                 { tag: "UVChannelList" }, { tag: "UVDropZone" }, { tag: "ObjectOutliner" },

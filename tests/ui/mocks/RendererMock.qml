@@ -74,4 +74,10 @@ Recorder {
                 return false
         return true
     }
+
+    // The about page's texts.
+    property string versionString: "Version 1.2.0 (with connect interface 1.0.0)"
+    property string aboutString: ""
+    function getVersionString() { return versionString }
+    function getAboutString() { return aboutString }
 }
