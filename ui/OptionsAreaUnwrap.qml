@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvolo 1.0
-import "UpgradeLink.js" as UpgradeLink
 
 // The "Unwrap" page of the pack panel: the unwrap options of the selection in the unwrapping edition, an
 // upgrade page in the packing edition. The options page is fed in both editions. updateFromSettings shows
@@ -194,7 +193,7 @@ Rectangle {
                 Material.background: Style.accentColor
                 Material.foreground: Style.buttonTextColor
                 text: qsTr("Get Tarvolex!")
-                onClicked: Qt.openUrlExternally(UpgradeLink.address)
+                onClicked: Qt.openUrlExternally(AppLinks.unwrapperSite)
             }
         }
     }

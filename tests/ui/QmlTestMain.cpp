@@ -1,6 +1,7 @@
 // Qt Quick Test runner for the user interface's QML: loads the Tarvolo module from the linked resources in
 // the Material style, as the application does. The test files declare the window's names themselves; the
 // C++ types the application registers into the module are stood in for by plain items.
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -81,6 +82,18 @@ signals:
     void changed();
 };
 
+// A row of the looks list `matcapsModel`: read-only in the core, plain members here.
+class TestMatcapData : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString path MEMBER path CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(bool ignoreDisplay MEMBER ignoreDisplay CONSTANT)
+public:
+    QString path;
+    QString name;
+    bool ignoreDisplay = false;
+};
+
 // Publishes a context list the way the core does: a new QList<QObject*> of new row objects each time, the
 // old rows deleted only by the event loop.
 class TestPublisher : public QObject {
@@ -115,6 +128,25 @@ public:
         replace(fresh);
     }
 
+    // The looks list: rows with path, name and ignoreDisplay.
+    Q_INVOKABLE void publishMatcaps(const QVariantList& rows)
+    {
+        QList<QObject*> fresh;
+        for (const QVariant& row : rows) {
+            auto* look = new TestMatcapData;
+            const QVariantMap values = row.toMap();
+            look->path = values.value(QStringLiteral("path")).toString();
+            look->name = values.value(QStringLiteral("name")).toString();
+            look->ignoreDisplay = values.value(QStringLiteral("ignoreDisplay")).toBool();
+            QQmlEngine::setObjectOwnership(look, QQmlEngine::CppOwnership);
+            fresh.append(look);
+        }
+        engine->rootContext()->setContextProperty(QStringLiteral("matcapsModel"), QVariant::fromValue(fresh));
+        for (QObject* old : currentMatcaps)
+            old->deleteLater();
+        currentMatcaps = fresh;
+    }
+
 private:
     void replace(const QList<QObject*>& fresh)
     {
@@ -128,6 +160,7 @@ private:
 
     QQmlEngine* engine;
     QList<QObject*> current;
+    QList<QObject*> currentMatcaps;
 };
 
 // Real pointer input through the X server (xdotool), for what synthesized events cannot drive: platform
@@ -148,6 +181,35 @@ public:
     }
 };
 
+// Takes the web and mail addresses that Qt.openUrlExternally hands to the system, so that tests see them
+// and no browser starts. Tests reach it as `OpenedUrls`.
+class TestUrlHandler : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList urls MEMBER urls NOTIFY urlsChanged)
+public:
+    TestUrlHandler()
+    {
+        for (const char* scheme : {"http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    Q_INVOKABLE void clear()
+    {
+        urls.clear();
+        emit urlsChanged();
+    }
+public slots:
+    void open(const QUrl& url)
+    {
+        urls.append(url.toString());
+        emit urlsChanged();
+    }
+signals:
+    void urlsChanged();
+
+private:
+    QStringList urls;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -162,8 +224,10 @@ public slots:
         engine->addImageProvider("generatedImage", images);
         engine->rootContext()->setContextProperty("generatedImages", images);
         engine->rootContext()->setContextProperty(QStringLiteral("objectsModel"), QVariant::fromValue(QList<QObject*>()));
+        engine->rootContext()->setContextProperty(QStringLiteral("matcapsModel"), QVariant::fromValue(QList<QObject*>()));
         qmlRegisterSingletonInstance("QuennixTest", 1, 0, "Publisher", new TestPublisher(engine));
         qmlRegisterSingletonInstance("QuennixTest", 1, 0, "SystemPointer", new TestPointer);
+        qmlRegisterSingletonInstance("QuennixTest", 1, 0, "OpenedUrls", new TestUrlHandler);
     }
 };
 

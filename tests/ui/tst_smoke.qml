@@ -45,6 +45,11 @@ WindowRoot {
                 // Overlays.
                 { tag: "QuitDialog" }, { tag: "Dashboard" }, { tag: "OnboardingProgress" }, { tag: "Onboarding" },
                 { tag: "DashboardElement", properties: { uuid: "scene", name: "/models/a.obj", active: true } },
+                { tag: "MatcapsMenu" }, { tag: "MatcapsOptions" }, { tag: "MatcapsOptionsTitle" },
+                { tag: "MatcapsTileButton" }, { tag: "MatcapsOrientationDial" },
+                { tag: "ProgramOptions" }, { tag: "ProgramOptionsAbout" }, { tag: "OptionsTabButton" },
+                { tag: "HotkeyArea" }, { tag: "OptionsComboBox" },
+                { tag: "HotkeySelector", properties: { name: "Undo", target: "hkUndo", currentHotkey: 0x0400005a } },
                 { tag: "UVChannelList" }, { tag: "UVDropZone" }, { tag: "ObjectOutliner" },
                 { tag: "UVIcon", properties: { channel: 2, active: false, name: "Channel 2", nameMismatch: false,
                                                nameEditable: false } },

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvolo 1.0
+
+// The preferences dialog: the settings and about pages on two tabs. It dims nothing and shields the left
+// button only, so the viewport can still be navigated (a new navigation style tried) while it is open.
+// Every change is written at once; the close icon only hides it.
+Rectangle {
+    id: border
+    anchors.fill: parent
+    color: "#00000000"
+    visible: false
+
+    function display() {
+        optionsTab.init()
+        aboutTab.init()
+        border.visible = true
+    }
+    function hide() {
+        // No hotkey button may hold the focus when its row is destroyed.
+        optionsArea.forceActiveFocus()
+        optionsTab.deinit()
+        aboutTab.deinit()
+        border.visible = false
+    }
+
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        id: optionsArea
+        objectName: "optionsArea"
+        width: 640
+        height: 600
+        radius: 4
+        anchors.centerIn: parent
+        gradient: PanelGradient {}
+
+        TabBar {
+            id: tabBar
+            objectName: "tabBar"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            width: parent.width - 56
+            contentHeight: 72
+            OptionsTabButton { text: qsTr("Settings") }
+            OptionsTabButton { text: qsTr("About") }
+        }
+
+        Image {
+            id: closeicon
+            objectName: "closeicon"
+            width: 24
+            height: 24
+            anchors.top: parent.top
+            anchors.topMargin: 14
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            source: Style.closeButtonDark
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onEntered: closeicon.source = Style.closeButtonLight
+                onExited: closeicon.source = Style.closeButtonDark
+                onClicked: border.hide()
+            }
+        }
+
+        StackLayout {
+            width: parent.width
+            anchors.top: tabBar.bottom
+            anchors.bottom: optionsEnd.top
+            currentIndex: tabBar.currentIndex
+            ProgramOptionsSettings { id: optionsTab; objectName: "optionsTab" }
+            ProgramOptionsAbout { id: aboutTab; objectName: "aboutTab" }
+        }
+
+        Separator {
+            id: optionsEnd
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+        }
+    }
+}
