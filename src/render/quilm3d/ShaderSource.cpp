@@ -2,10 +2,10 @@
 
 #include <SafeLog.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 namespace quilm3d {
@@ -18,10 +18,19 @@ std::string& glslVersion()
     return version;
 }
 
-bool containsSection(const std::string& source, const char* pattern)
+// True when "#ifdef", at least one white-space character and `name` follow each other somewhere in the
+// source. A plain scan: std::regex draws false GCC 12 warnings and costs a compile per call.
+bool containsSection(const std::string& source, const std::string& name)
 {
-    const std::regex section(pattern, std::regex::ECMAScript);
-    return std::regex_search(source, section);
+    const std::string directive = "#ifdef";
+    for (auto at = source.find(directive); at != std::string::npos; at = source.find(directive, at + 1)) {
+        auto word = at + directive.size();
+        while (word < source.size() && std::isspace(static_cast<unsigned char>(source[word])))
+            ++word;
+        if (word > at + directive.size() && source.compare(word, name.size(), name) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The text between the first and the last double quote; empty when there is no such pair.
@@ -56,17 +65,17 @@ std::optional<std::string> loadSourceFromFile(const std::string& path)
 
 bool sourceContainsVertexShader(const std::string& source)
 {
-    return containsSection(source, R"(#ifdef\s+VERTEX)");
+    return containsSection(source, "VERTEX");
 }
 
 bool sourceContainsFragmentShader(const std::string& source)
 {
-    return containsSection(source, R"(#ifdef\s+FRAGMENT)");
+    return containsSection(source, "FRAGMENT");
 }
 
 bool sourceContainsGeometryShader(const std::string& source)
 {
-    return containsSection(source, R"(#ifdef\s+GEOMETRY)");
+    return containsSection(source, "GEOMETRY");
 }
 
 std::string collectIncludesRecursively(const std::string& path, const SourceLoader& loader)
