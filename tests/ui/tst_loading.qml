@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tarvolo 1.0
+import QuennixTest
 import "mocks"
 
 // The start backdrop, the drop zone and the loading overlay, stacked as the window stacks them.
@@ -87,15 +88,32 @@ WindowRoot {
             compare([busy.x + busy.width / 2, busy.y + busy.height / 2], [400, 300])
             verify(Qt.colorEqual(loaderOverlay.color, "#80000000"))
             mouseClick(root, 100, 100)
-            mouseMove(root, 200, 200)
             compare(viewport.presses, 1)
-            verify(!viewport.containsMouse)
             verify(!loaderOverlay.activeFocus && !loaderOverlay.children[0].activeFocus)
             // A further file can still be dropped while the overlay shows.
             dropzone.loadDrop(fakeDrop([Qt.url("file:///tmp/second.obj")], ""))
             compare(renderer.callsNamed("fileDropped").length, 1)
             loaderOverlay.running = false
             verify(!loaderOverlay.visible && !busy.running)
+        }
+
+        // Hover follows the display's own pointer, which synthesized moves cannot drive reliably.
+        function test_overlayTakesTheHover() {
+            if (!SystemPointer.available())
+                skip("needs xdotool and an X server")
+            const moveTo = (x, y) => {
+                const point = root.mapToGlobal(x, y)
+                verify(SystemPointer.play(["mousemove", String(Math.round(point.x)), String(Math.round(point.y))]))
+            }
+            moveTo(150, 150)
+            tryVerify(() => viewport.containsMouse, 3000, "the backdrop lets hover through")
+            loaderOverlay.running = true
+            moveTo(250, 250)
+            tryVerify(() => loaderOverlay.children[0].containsMouse, 3000, "the overlay has the pointer")
+            verify(!viewport.containsMouse, "the viewport lost the hover")
+            loaderOverlay.running = false
+            tryVerify(() => viewport.containsMouse, 3000, "the viewport has the hover back")
+            SystemPointer.play(["mousemove", "0", "0"])
         }
 
         function test_backdropSizeAndTheme() {
