@@ -13,8 +13,7 @@
 // packing and channels, and input, views and preferences live in files of their own beside this one.
 class FboInSGRenderer : public QQuickFramebufferObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_NAMED_ELEMENT(Renderer)
+    Q_CLASSINFO("QML.Element", "Renderer")
 
 public:
     FboInSGRenderer() = default;
