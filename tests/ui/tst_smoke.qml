@@ -57,6 +57,8 @@ WindowRoot {
                 { tag: "MessagePanel" }, { tag: "MessagePanelElement", properties: { severity: 3, message: "Warning" } },
                 { tag: "InitLogo" }, { tag: "Dropzone" }, { tag: "LoaderOverlay", properties: { running: true } },
                 { tag: "OptionsAreaUnwrap" },
+                { tag: "PanelShadow", properties: { width: 64, height: 360, radius: 4 } },
+                { tag: "Sidebar" }, { tag: "SidebarIcon", properties: { label: "Import", optionID: 1, isFirst: true } },
             ]
         }
 
