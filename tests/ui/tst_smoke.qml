@@ -59,6 +59,8 @@ WindowRoot {
                 { tag: "OptionsAreaUnwrap" },
                 { tag: "PanelShadow", properties: { width: 64, height: 360, radius: 4 } },
                 { tag: "Sidebar" }, { tag: "SidebarIcon", properties: { label: "Import", optionID: 1, isFirst: true } },
+                // Placed against the window's other controls, so made in the window.
+                { tag: "ViewmodeInterface", inWindow: true },
             ]
         }
 
@@ -68,7 +70,7 @@ WindowRoot {
                 Style.setTheme(theme)
                 const component = Qt.createComponent("qrc:/Tarvolo/ui/" + data.tag + ".qml")
                 compare(component.status, Component.Ready, component.errorString())
-                const made = createTemporaryObject(component, host, data.properties || {})
+                const made = createTemporaryObject(component, data.inWindow ? root : host, data.properties || {})
                 verify(made, data.tag)
                 if (made.visible !== undefined)
                     made.visible = true

@@ -15,6 +15,7 @@ Recorder {
     signal requestMapChange(int channel)
     signal updateUVIcons()
     signal toggleOutliner()
+    signal viewModeChanged(bool isGeoMode)
 
     function selectModified(channel) { record("selectModified", arguments) }
     function shiftSelect(clickedId, partnerId) { record("shiftSelect", arguments) }
