@@ -8,7 +8,7 @@ import "mocks"
 WindowRoot {
     id: root
 
-    RendererMock { id: renderer }
+    CoreRendererMock { id: renderer }
     SettingsGuiMock { id: settingsGui }
     SignalingMock { id: signaling }
     UVChannelListMock { id: uvChannelList }
@@ -21,6 +21,8 @@ WindowRoot {
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
 
     Item { id: host; width: 300; height: 300 }
+    // The view toggle that the unit button places itself beside.
+    Item { id: viewmodeInterface; x: 500; y: 560; width: 53; height: 28 }
 
     TestCase {
         name: "Smoke"
@@ -60,7 +62,7 @@ WindowRoot {
                 { tag: "PanelShadow", properties: { width: 64, height: 360, radius: 4 } },
                 { tag: "Sidebar" }, { tag: "SidebarIcon", properties: { label: "Import", optionID: 1, isFirst: true } },
                 // Placed against the window's other controls, so made in the window.
-                { tag: "ViewmodeInterface", inWindow: true },
+                { tag: "ViewmodeInterface", inWindow: true }, { tag: "UnitScaleInterface", inWindow: true },
             ]
         }
 
