@@ -127,6 +127,10 @@ WindowRoot {
                 const point = entry.mapToGlobal(32, 30)
                 verify(SystemPointer.play(["mousemove", String(Math.round(point.x)), String(Math.round(point.y))]))
             }
+            // Positions, not hover flags, tell that the display's pointer has arrived.
+            const away = root.mapToGlobal(300, 300)
+            verify(SystemPointer.play(["mousemove", String(Math.round(away.x)), String(Math.round(away.y))]))
+            tryVerify(() => viewport.mouseX === 300 && viewport.mouseY === 300, 3000)
             const [first, second] = entries()
             const transparent = entry => Qt.colorEqual(entry.color, "#00000000")
             verify(transparent(first))

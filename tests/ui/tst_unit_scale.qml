@@ -252,12 +252,16 @@ WindowRoot {
                 const point = root.mapToGlobal(x, y)
                 verify(SystemPointer.play(["mousemove", String(Math.round(point.x)), String(Math.round(point.y))]))
             }
+            // Positions, not hover flags, tell that the display's pointer has arrived: synthesized clicks of
+            // earlier cases leave stale hover behind.
             moveTo(150, 150)
-            tryVerify(() => viewport.containsMouse, 3000)
+            tryVerify(() => viewport.containsMouse && viewport.mouseX === 150 && viewport.mouseY === 150, 3000)
             openDialog()
+            const shield = dialog().children[0]
             moveTo(160, 160)
-            tryVerify(() => dialog().children[0].containsMouse, 3000)
+            tryVerify(() => shield.containsMouse && shield.mouseX === 160 && shield.mouseY === 160, 3000)
             verify(!viewport.containsMouse, "the viewport lost the hover")
+            compare([viewport.mouseX, viewport.mouseY], [150, 150], "and saw no move")
             SystemPointer.play(["mousemove", "0", "0"])
         }
     }

@@ -147,6 +147,12 @@ WindowRoot {
         function test_hoverAndHint() {
             if (!SystemPointer.available())
                 skip("needs xdotool and an X server")
+            // Positions, not hover flags, tell that the display's pointer has arrived: synthesized clicks of
+            // earlier cases leave stale hover behind.
+            const away = root.mapToGlobal(100, 100)
+            verify(SystemPointer.play(["mousemove", String(Math.round(away.x)), String(Math.round(away.y))]))
+            tryVerify(() => viewport.mouseX === 100 && viewport.mouseY === 100, 3000)
+            verify(!face().isHover)
             const point = face().mapToGlobal(26, 14)
             const area = Search.findItem(face(), item => item.hoverEnabled !== undefined)
             compare(area.cursorShape, Qt.PointingHandCursor)
