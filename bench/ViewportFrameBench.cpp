@@ -77,8 +77,9 @@ std::vector<docfixture::Object> manyObjects(int n)
     return objects;
 }
 
-uuids::uuid loadActive(const std::vector<docfixture::Object>& objects)
+uuids::uuid loadActive(const char* what, const std::vector<docfixture::Object>& objects)
 {
+    const auto start = std::chrono::steady_clock::now();
     const uuids::uuid id = docfixture::makeDocument(objects);
     gl::loadScene(id, "/bench/frame.fbx");
     getRendererStorage().setActiveScene(id);
@@ -86,6 +87,8 @@ uuids::uuid loadActive(const std::vector<docfixture::Object>& objects)
     for (unsigned i = 0; i < objects.size(); ++i)
         UVLoader::addUV(&scene, i, 0, {});
     gl::setActiveUVMap(0);
+    std::printf("%-48s loaded into the render state in %.2f s\n", what,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return id;
 }
 
@@ -170,20 +173,25 @@ int main(int argc, char** argv)
     std::printf("viewport %d x %d, renderer %s\n", width, height,
                 reinterpret_cast<const char*>(quilm3d::gl().glGetString(GL_RENDERER)));
 
-    // 500 x 1000 quads: 1,000,000 triangles.
-    const uuids::uuid big = loadActive({grid(500, 1000)});
-    gl::getDisplayParams().flags = gl::displayMatcap | gl::displayAmbientOcclusion;
-    print("1,000,000 triangles, matcap look, 3D view", orbit(fbo, 8));
-    gl::switchStretchColorShader();
-    print("1,000,000 triangles, stretch look, 3D view", orbit(fbo, 8));
-    gl::switchMatcapSSAOShader();
-    gl::unloadScene(big);
-    SceneStorage::get().discardScene(big);
-
-    const uuids::uuid many = loadActive(manyObjects(10000));
-    print("10,000 objects, matcap look, 3D view", orbit(fbo, 20));
-    gl::switchStretchColorShader();
-    print("10,000 objects, stretch look, 3D view", orbit(fbo, 20));
-    gl::unloadScene(many);
+    // Either part alone with "model" or "objects" as the argument.
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only != "objects") {
+        // 500 x 1000 quads: 1,000,000 triangles.
+        const uuids::uuid big = loadActive("1,000,000 triangles", {grid(500, 1000)});
+        gl::getDisplayParams().flags = gl::displayMatcap | gl::displayAmbientOcclusion;
+        print("1,000,000 triangles, matcap look, 3D view", orbit(fbo, 8));
+        gl::switchStretchColorShader();
+        print("1,000,000 triangles, stretch look, 3D view", orbit(fbo, 8));
+        gl::switchMatcapSSAOShader();
+        gl::unloadScene(big);
+        SceneStorage::get().discardScene(big);
+    }
+    if (only != "model") {
+        const uuids::uuid many = loadActive("10,000 objects", manyObjects(10000));
+        print("10,000 objects, matcap look, 3D view", orbit(fbo, 20));
+        gl::switchStretchColorShader();
+        print("10,000 objects, stretch look, 3D view", orbit(fbo, 20));
+        gl::unloadScene(many);
+    }
     return 0;
 }
