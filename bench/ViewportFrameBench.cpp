@@ -17,10 +17,9 @@
 #include <quilm3d/GLFunctions.h>
 #include <quilm3d/Scene.h>
 
+#include "OffscreenContext.h"
+
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <chrono>
@@ -154,19 +153,9 @@ std::uint32_t makeTarget()
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
-    QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface) || !quilm3d::currentGL()) {
-        std::fprintf(stderr, "no OpenGL 3.3 core context (run under xvfb-run)\n");
+    OffscreenContext context;
+    if (!context.makeCurrent())
         return 1;
-    }
     gl::initPipeline();
     compileEmbeddedShaders();
     const std::uint32_t fbo = makeTarget();
