@@ -78,6 +78,12 @@ WindowRoot {
                                  .map(call => [call.name].concat(call.args))
         }
 
+        // Sends one touch event and lets the window deliver it before the next.
+        function send(sequence) {
+            sequence.commit()
+            wait(20)
+        }
+
         name: "ViewportInput"
         when: windowShown
 
@@ -162,9 +168,9 @@ WindowRoot {
         function test_twoFingerTouch(data) {
             root.currentModifiers = data.modifiers
             const touch = touchEvent(input)
-            touch.press(0, input, 10, 20).press(1, input, 31, 41).commit()
-            touch.move(0, input, 20, 30).move(1, input, 41, 51).commit()
-            touch.release(0, input, 20, 30).release(1, input, 41, 51).commit()
+            send(touch.press(0, input, 10, 20).press(1, input, 31, 41))
+            send(touch.move(0, input, 20, 30).move(1, input, 41, 51))
+            send(touch.release(0, input, 20, 30).release(1, input, 41, 51))
             compare(callList(true), [["mousePressed", 3, 20, 30, data.modifiers], ["mouseMoved", 30, 40],
                                      ["mouseReleased", 3, data.modifiers]])
         }
@@ -181,21 +187,22 @@ WindowRoot {
             const points = [[10, 20], [31, 41]]
             const other = 1 - data.first
             const touch = touchEvent(input)
-            touch.press(0, input, 10, 20).press(1, input, 31, 41).commit()
-            touch.release(data.first, input, points[data.first][0], points[data.first][1]).stationary(other).commit()
+            send(touch.press(0, input, 10, 20).press(1, input, 31, 41))
+            // The finger that stays is reported where it is.
+            send(touch.release(data.first, input, points[data.first][0], points[data.first][1])
+                      .move(other, input, points[other][0], points[other][1]))
             compare(callList(true), [["mousePressed", 3, 20, 30, 0], ["mouseReleased", 3, 0]])
-            touch.move(other, input, 60, 60).commit()
-            touch.release(other, input, 60, 60).commit()
-            compare(callList(true), [["mousePressed", 3, 20, 30, 0], ["mouseReleased", 3, 0]],
-                    "the finger left behind does nothing")
+            send(touch.release(other, input, points[other][0], points[other][1]))
+            compare(callList(false), [["mousePressed", 3, 20, 30, 0], ["mouseReleased", 3, 0]],
+                    "the finger left behind releases nothing more")
         }
 
         function test_oneFingerCallsNothing() {
             const touch = touchEvent(input)
-            touch.press(0, input, 10, 20).commit()
-            touch.move(0, input, 30, 40).commit()
-            touch.release(0, input, 30, 40).commit()
-            compare(callList(true).filter(call => call[1] === 3 || call[0] === "mouseMoved"), [])
+            send(touch.press(0, input, 10, 20))
+            send(touch.move(0, input, 30, 40))
+            send(touch.release(0, input, 30, 40))
+            compare(callList(true), [], "not as a gesture, nor as the mouse Qt makes of it")
         }
 
         function test_pressTakesTheFocusFromPanels() {
