@@ -7,6 +7,13 @@ RendererMock {
     property bool processAccepted: true
     // What getActiveViewMode answers: "geo", "uv" or "na".
     property string activeViewMode: "geo"
+    // The window's set-up and file services.
+    // A test file may set the flags of the viewport items it has created as `newWindowGuiModeFlags`.
+    property var guiModeFlags: typeof newWindowGuiModeFlags !== "undefined" ? newWindowGuiModeFlags : [false]
+    property string currentScenePath: ""
+    property int currentSceneFilter: 0
+    property bool uvIconsReady: false
+    property string uvNames: "{}"
 
     function getSceneUnitType() { record("getSceneUnitType", arguments); return sceneUnitType }
     function fileDropped(url) { record("fileDropped", arguments) }
@@ -23,4 +30,16 @@ RendererMock {
     function mouseClicked(button, modifiers) { record("mouseClicked", arguments) }
     function mouseDoubleClicked(button) { record("mouseDoubleClicked", arguments) }
     function mouseReset() { record("mouseReset", arguments) }
+
+    function getGuiModeFlags() { record("getGuiModeFlags", arguments); return guiModeFlags }
+    function setRenderAreaMargin(top, right, bottom, left) { record("setRenderAreaMargin", arguments) }
+    function requestLooksModel() { record("requestLooksModel", arguments) }
+    function getFileLoadFormatFilters() { return ["Model files (*.obj *.fbx)"] }
+    function getFileSaveFormatFilters() { return ["Wavefront (*.obj)", "FBX (*.fbx)"] }
+    function getCurrentScenePath() { return currentScenePath }
+    function getcurrentSceneFilter() { return currentSceneFilter }
+    function saveSceneAs(fileUrl, filterIndex) { record("saveSceneAs", arguments) }
+    function areUVIconsReady() { record("areUVIconsReady", arguments); return uvIconsReady }
+    function getUVNames() { record("getUVNames", arguments); return uvNames }
+    function keyAction(key, modifiers) { record("keyAction", arguments) }
 }
