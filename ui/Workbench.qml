@@ -269,6 +269,8 @@ Rectangle {
 
     LoaderOverlay {
         id: loaderOverlay
+
+        objectName: "loaderOverlay"
     }
 
     Shortcut {

@@ -58,6 +58,7 @@ Item {
         function runButton() { return findChild(window, "unwrapButton") }
         function messages() { return messagePanel().messages.map(element => [element.severity, element.message]) }
         function logs() { return renderer.callsNamed("log").map(call => call.args[0]) }
+        function backdrop() { return ItemSearch.findItem(window, item => String(item.source).includes("dragdrop_")).parent }
 
         name: "Workbench"
         when: windowShown
@@ -122,7 +123,7 @@ Item {
         }
 
         function test_successfulLoadShowsTheScene() {
-            const overlay = panelWith("running")
+            const overlay = findChild(window, "loaderOverlay")
             overlay.running = true
             signaling.fileLoadCompleted(true, "/tmp/a.obj", "1b4e28ba-2fa1-11d2-883f-0016d3cca427")
             const id = "1b4e28ba-2fa1-11d2-883f-0016d3cca427"
@@ -137,7 +138,7 @@ Item {
         }
 
         function test_failedLoadOnlyLogsAndLiftsTheOverlay() {
-            const overlay = panelWith("running")
+            const overlay = findChild(window, "loaderOverlay")
             overlay.running = true
             renderer.clear()
             signaling.fileLoadCompleted(false, "/tmp/broken.obj", "00000000-0000-0000-0000-000000000000")
@@ -180,6 +181,75 @@ Item {
             const saves = renderer.callsNamed("saveSceneAs")
             compare(saves.length, 1)
             compare([asPath(saves[0].args[0]), saves[0].args[1]], [data.path, 1])
+        }
+
+        // Signals that only pass something on, each with what it must change.
+        function test_handlersPassOn_data() {
+            return [
+                { tag: "user notification", emit: () => signaling.userNotification(3, "Careful"),
+                  check: () => compare(messages().slice(-1), [[3, "Careful"]]) },
+                { tag: "backdrop hidden", emit: () => signaling.requestShowBackdrop(false),
+                  check: () => verify(!backdrop().visible) },
+                { tag: "backdrop shown", emit: () => { signaling.requestShowBackdrop(false); signaling.requestShowBackdrop(true) },
+                  check: () => verify(backdrop().visible) },
+                { tag: "outliner toggled", emit: () => signaling.toggleOutliner(),
+                  check: () => verify(panelWith("toggleVisibility").visible) },
+                { tag: "scene switched", emit: () => signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
+                  check: () => compare(renderer.calls.map(call => call.name).filter(name => name !== "log"),
+                                       ["areUVIconsReady", "getUVNames"]) },
+                { tag: "selection changed", emit: () => signaling.objectSelectionChanged(),
+                  check: () => compare(renderer.calls.map(call => call.name), ["getUVNames"]) },
+            ]
+        }
+
+        function test_handlersPassOn(data) {
+            renderer.clear()
+            settingsGui.clear()
+            data.emit()
+            data.check()
+        }
+
+        function test_switchThemeResendsTheColours_data() {
+            return [
+                { tag: "light", index: 1, theme: 1 },
+                { tag: "index beyond the themes", index: 2, theme: 0 },
+            ]
+        }
+
+        function test_switchThemeResendsTheColours(data) {
+            renderer.clear()
+            signaling.switchTheme(data.index)
+            compare(Style.currentTheme, data.theme)
+            compare(renderer.calls.map(call => call.name), ["log", "setStyleColors", "createUVIcons"])
+            compare(logs(), [`Switching current theme to: ${data.index}`])
+            verify(Qt.colorEqual(renderer.calls[1].args[0], Style.viewportBgCenter))
+            Style.setTheme(0)
+        }
+
+        function test_escapeAsksBeforeQuitting() {
+            window.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            const dialogs = () => Array.prototype.slice.call(window.children).filter(child => String(child).startsWith("QuitDialog"))
+            compare(dialogs().length, 1)
+            compare(renderer.callsNamed("keyAction"), [])
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialogs(), "length", 0)
+            compare(dialogs().length, 0)
+        }
+
+        function test_importDialogLoadsTheChosenFile() {
+            const dialog = findChild(window, "fileLoadDialog")
+            signaling.showFileOpenDialog()
+            verify(dialog.visible)
+            // What the dialog reports as chosen when it is accepted goes to the core.
+            let chosen = null
+            const takeChoice = () => chosen = String(dialog.selectedFile)
+            dialog.accepted.connect(takeChoice)
+            dialog.accept()
+            dialog.accepted.disconnect(takeChoice)
+            tryVerify(() => !dialog.visible)
+            verify(findChild(window, "loaderOverlay").running, "the busy overlay runs until the load completes")
+            compare(renderer.callsNamed("fileDropped").map(call => String(call.args[0])), [chosen])
         }
 
         function test_keys() {
