@@ -233,8 +233,7 @@ Item {
             compare(dialogs().length, 1)
             compare(renderer.callsNamed("keyAction"), [])
             keyClick(Qt.Key_Escape)
-            tryCompare(dialogs(), "length", 0)
-            compare(dialogs().length, 0)
+            tryVerify(() => dialogs().length === 0, 3000, "Escape closes the open dialog")
         }
 
         function test_importDialogLoadsTheChosenFile() {
