@@ -1,7 +1,6 @@
 // Model import on the FBX road: files written by the tests, loaded through the scene store, compared
 // with what Assimp reads from the same bytes, plus the load faults that must not corrupt or leak.
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -225,12 +224,10 @@ TEST_F(FileIOTest, HugePolygonsLoadQuicklyAndOnesThatCannotBeCutBecomeFans)
 
     auto ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
     logger->sinks().push_back(ring);
-    const auto start = std::chrono::steady_clock::now();
+    // Speed is bench/ear_clipping_bench's business; a hang ends at the test time-out.
     const uuids::uuid id = load(path);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     logger->sinks().pop_back();
     ASSERT_FALSE(id.is_nil()) << error;
-    EXPECT_LT(seconds, 60.0) << "a guard against hangs (sanitizer builds are slow); bench/ear_clipping_bench has the figures";
 
     const MeshDataStorage& disc = SceneStorage::get().getMeshStorage(id, 0);
     const MeshDataStorage& fanned = SceneStorage::get().getMeshStorage(id, 1);
