@@ -35,6 +35,16 @@ function(quennix_add_test name)
   if(NOT wanted)
     return()
   endif()
+  # Without the GUI layers a library of theirs is no target: name the test instead of failing at link time.
+  if(NOT QUENNIX_GUI)
+    foreach(lib IN LISTS T_LIBS)
+      if(NOT TARGET ${lib} AND NOT lib MATCHES "::")
+        message(FATAL_ERROR "Test ${name} links ${lib}, which a build without the GUI layers (QUENNIX_GUI=OFF, "
+          "the sanitizer builds) does not have: drop its SANITIZERS so that it runs in the plain build, or move "
+          "what it tests out of the GUI layers.")
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main quennix_options)
   set(props LABELS "${T_LABELS}")

@@ -1,6 +1,6 @@
 #include "QmlObjectData.h"
 
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <SceneStorage.h>
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 // no active scene) changes only the row, never the store's "no object" record.
 MeshDataStorage* objectOfActiveScene(int id)
 {
-    const uuids::uuid& scene = getRendererStorage().getActiveSceneId();
+    const uuids::uuid& scene = ActiveSceneState::get().getActiveSceneId();
     SceneStorage& store = SceneStorage::get();
     if (id < 0 || static_cast<unsigned>(id) >= store.getNumObjects(scene))
         return nullptr;

@@ -3,7 +3,7 @@
 #include "Signaling.h"
 
 #include <MeshDataStorage.h>
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <SceneStorage.h>
 #include <Settings.h>
 
@@ -33,7 +33,7 @@ constexpr int lastMapChannel = static_cast<int>(MeshDataStorage::numMapChannels)
 // The active scene, or nothing.
 std::optional<uuids::uuid> activeScene()
 {
-    const uuids::uuid id = getRendererStorage().getActiveSceneId();
+    const uuids::uuid id = ActiveSceneState::get().getActiveSceneId();
     if (id.is_nil())
         return std::nullopt;
     return id;
@@ -79,7 +79,7 @@ void writeAll(const std::function<void(ObjectSettings&)>& write)
 
 void republishObjects()
 {
-    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
+    const uuids::uuid scene = ActiveSceneState::get().getActiveSceneId();
     signaling.emitUpdateObjectsList(SceneStorage::get().getObjectDataList(scene));
 }
 

@@ -3,7 +3,7 @@
 #include "Options.h"
 
 #include <ErrorMessageParser.h>
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <SceneStorage.h>
 
 #include <QList>
@@ -56,7 +56,7 @@ void Signaling::emitUpdateScenesList(const std::vector<QmlSceneData>& list)
 
 QString Signaling::rewriteForUser(std::string text) const
 {
-    ErrorMessageParser::parse(getRendererStorage().getActiveSceneId(), text);
+    ErrorMessageParser::parse(ActiveSceneState::get().getActiveSceneId(), text);
     return QString::fromUtf8(text.c_str(), static_cast<qsizetype>(std::strlen(text.c_str())));
 }
 
@@ -115,28 +115,28 @@ QVariant Signaling::fileExists(const QString& path)
 void Signaling::moveOutlinerItem(int objectId, int targetId)
 {
     if (objectId != targetId)
-        emitUpdateObjectsList(SceneStorage::get().sortMoveObject(getRendererStorage().getActiveSceneId(), objectId, targetId));
+        emitUpdateObjectsList(SceneStorage::get().sortMoveObject(ActiveSceneState::get().getActiveSceneId(), objectId, targetId));
 }
 
 void Signaling::groupOutlinerItem(int objectId, int parentId)
 {
     if (objectId != parentId)
-        emitUpdateObjectsList(SceneStorage::get().sortGroupObject(getRendererStorage().getActiveSceneId(), objectId, parentId));
+        emitUpdateObjectsList(SceneStorage::get().sortGroupObject(ActiveSceneState::get().getActiveSceneId(), objectId, parentId));
 }
 
 void Signaling::sortOutlinerItems()
 {
-    emitUpdateObjectsList(SceneStorage::get().sortDefault(getRendererStorage().getActiveSceneId()));
+    emitUpdateObjectsList(SceneStorage::get().sortDefault(ActiveSceneState::get().getActiveSceneId()));
 }
 
 void Signaling::invertSelection()
 {
-    emitUpdateObjectsList(SceneStorage::get().invertObjectSelection(getRendererStorage().getActiveSceneId()));
+    emitUpdateObjectsList(SceneStorage::get().invertObjectSelection(ActiveSceneState::get().getActiveSceneId()));
 }
 
 void Signaling::shiftSelect(int objectId, int shiftPartnerId)
 {
-    emitUpdateObjectsList(SceneStorage::get().adjustShiftSelection(getRendererStorage().getActiveSceneId(),
+    emitUpdateObjectsList(SceneStorage::get().adjustShiftSelection(ActiveSceneState::get().getActiveSceneId(),
                                                                    static_cast<unsigned>(objectId),
                                                                    static_cast<unsigned>(shiftPartnerId)));
 }
@@ -144,20 +144,20 @@ void Signaling::shiftSelect(int objectId, int shiftPartnerId)
 void Signaling::selectModified(int channel)
 {
     emitUpdateObjectsList(
-        SceneStorage::get().selectByModification(getRendererStorage().getActiveSceneId(), static_cast<unsigned>(channel)));
+        SceneStorage::get().selectByModification(ActiveSceneState::get().getActiveSceneId(), static_cast<unsigned>(channel)));
 }
 
 void Signaling::hideSelected()
 {
-    emitUpdateObjectsList(SceneStorage::get().hideSelected(getRendererStorage().getActiveSceneId(), true, false));
+    emitUpdateObjectsList(SceneStorage::get().hideSelected(ActiveSceneState::get().getActiveSceneId(), true, false));
 }
 
 void Signaling::hideUnselected()
 {
-    emitUpdateObjectsList(SceneStorage::get().hideSelected(getRendererStorage().getActiveSceneId(), false, false));
+    emitUpdateObjectsList(SceneStorage::get().hideSelected(ActiveSceneState::get().getActiveSceneId(), false, false));
 }
 
 void Signaling::unhideAll()
 {
-    emitUpdateObjectsList(SceneStorage::get().hideSelected(getRendererStorage().getActiveSceneId(), false, true));
+    emitUpdateObjectsList(SceneStorage::get().hideSelected(ActiveSceneState::get().getActiveSceneId(), false, true));
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <variant>
 
-RendererStorage rendererStorage;
+RendererStorage rendererStorage(ActiveSceneState::get());
 
 RendererStorage& getRendererStorage()
 {
@@ -35,7 +35,9 @@ bool drawsAnObject(std::uint32_t type)
 
 } // namespace
 
-RendererStorage::RendererStorage()
+RendererStorage::RendererStorage() : RendererStorage(ownActiveState) {}
+
+RendererStorage::RendererStorage(ActiveSceneState& active) : activeState(active)
 {
     cameras.max_load_factor(1.f);
     boundingSpheres.max_load_factor(1.f);
@@ -64,10 +66,7 @@ void RendererStorage::storeScene(const uuids::uuid& id, std::unique_ptr<quilm3d:
 
 void RendererStorage::setActiveScene(const uuids::uuid& id)
 {
-    {
-        const std::lock_guard lock(activeSceneMutex);
-        activeSceneId = id;
-    }
+    activeState.setActiveSceneId(id);
     signaling.emitRequestShowBackdrop(false);
 }
 
@@ -164,10 +163,5 @@ bool RendererStorage::unloadScene(const uuids::uuid& id)
     scenes.erase(found);
     cameras.erase(id);
     boundingSpheres.erase(id);
-    const std::lock_guard lock(activeSceneMutex);
-    if (id == activeSceneId) {
-        activeSceneId = uuids::uuid();
-        return false;
-    }
-    return true;
+    return !activeState.clearIfActive(id);
 }

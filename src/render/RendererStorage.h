@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <ActiveSceneState.h>
 #include <QmlSceneData.h>
 #include <Uuid.h>
 #include <navigation/GeoCamera.h>
@@ -16,8 +16,8 @@
 
 // The viewport's render state: the render scene of every loaded scene with its 3D camera and bounding
 // sphere, which scene is active and which UV channel the UV view displays. Written on the main thread.
-// The active scene id is also read by load and processing threads (to rewrite their messages), so it
-// is kept under a lock and handed out as a copy.
+// The process-wide instance keeps its active scene and channel in ActiveSceneState::get(), where code
+// without the drawing layers reads them; any other instance (a test's) keeps its own.
 class RendererStorage {
 public:
     struct SceneEntry {
@@ -28,6 +28,8 @@ public:
     using SceneList = std::vector<SceneEntry>;
 
     RendererStorage();
+    // Active scene and channel in `active`, which must outlive this render state.
+    explicit RendererStorage(ActiveSceneState& active);
     RendererStorage(const RendererStorage&) = delete;
     RendererStorage& operator=(const RendererStorage&) = delete;
 
@@ -42,11 +44,8 @@ public:
     // one takes its place in the load order.
     void storeScene(const uuids::uuid& id, std::unique_ptr<quilm3d::Scene> scene);
 
-    uuids::uuid getActiveSceneId() const
-    {
-        const std::lock_guard lock(activeSceneMutex);
-        return activeSceneId;
-    }
+    // A copy: load and processing threads read it too.
+    uuids::uuid getActiveSceneId() const { return activeState.getActiveSceneId(); }
     // Also hides the start backdrop.
     void setActiveScene(const uuids::uuid& id);
     // The active render scene; null when the active id has no render scene. Asking without an active
@@ -61,9 +60,9 @@ public:
     const quilm3d::BoundingSphere& getSceneBoundingSphere(const uuids::uuid& id) const;
     void storeSceneBoundingSphere(const quilm3d::BoundingSphere& sphere, const uuids::uuid& id);
 
-    std::uint32_t getActiveUVMap() const { return activeUVMap; }
+    std::uint32_t getActiveUVMap() const { return activeState.getActiveUVMap(); }
     // The range check is the caller's.
-    void setActiveUVMap(std::uint32_t channel) { activeUVMap = channel; }
+    void setActiveUVMap(std::uint32_t channel) { activeState.setActiveUVMap(channel); }
 
     // Canonical 8-4-4-4-12 texts of the render scenes' ids, in load order.
     std::vector<std::string> getSceneIdStrings() const;
@@ -84,9 +83,8 @@ private:
     SceneList scenes;
     std::unordered_map<uuids::uuid, GeoCamera> cameras;
     std::unordered_map<uuids::uuid, quilm3d::BoundingSphere> boundingSpheres;
-    mutable std::mutex activeSceneMutex;
-    uuids::uuid activeSceneId; // nil: no scene is shown
-    std::uint32_t activeUVMap = 0;
+    ActiveSceneState ownActiveState; // unused by an instance given a shared one
+    ActiveSceneState& activeState;
 };
 
 extern RendererStorage rendererStorage;

@@ -1,4 +1,4 @@
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <SettingsGUI.h>
 #include <Signaling.h>
 
@@ -27,14 +27,14 @@ protected:
         signaling.setContext(engine.rootContext());
         scene = scenetest::makeScene(3);
         Settings::get().initScene(scene, 3);
-        getRendererStorage().setActiveScene(scene);
+        ActiveSceneState::get().setActiveSceneId(scene);
     }
 
     void TearDown() override
     {
         signaling.emitAllScenesUnloaded();
         signaling.setContext(nullptr);
-        getRendererStorage().setActiveScene(uuids::uuid());
+        ActiveSceneState::get().setActiveSceneId(uuids::uuid());
         Settings::get().removeScene(scene);
         SceneStorage::get().discardScene(scene);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -177,7 +177,7 @@ TEST_F(SettingsBridge, SummaryDefaultsWithoutFlaggedObjects)
     Settings::get().initScene(empty, 0);
     const std::pair<uuids::uuid, const char*> cases[] = {{uuids::uuid(), "None"}, {empty, "All"}};
     for (const auto& [active, name] : cases) {
-        getRendererStorage().setActiveScene(active);
+        ActiveSceneState::get().setActiveSceneId(active);
         const QJsonObject values = summary();
         EXPECT_EQ(values["objectName"].toString(), name);
         EXPECT_EQ(values["unwrapMode"].toInt(), 1);
@@ -204,14 +204,14 @@ TEST_F(SettingsBridge, ChannelSettersRepublishTheOutliner)
     EXPECT_EQ(rows[1]->property("source").toString(), "0");
 
     // Without an active scene they still publish, an empty list.
-    getRendererStorage().setActiveScene(uuids::uuid());
+    ActiveSceneState::get().setActiveSceneId(uuids::uuid());
     settingsGUI.setSourceMapChannel(2);
     EXPECT_TRUE(publishedObjects().isEmpty());
 }
 
 TEST_F(SettingsBridge, NeutralWithoutAnActiveScene)
 {
-    getRendererStorage().setActiveScene(uuids::uuid());
+    ActiveSceneState::get().setActiveSceneId(uuids::uuid());
     SettingsGUI& b = settingsGUI;
     EXPECT_EQ(b.getWidth(0), 0);
     EXPECT_EQ(b.getUnwrapMode(0), 0);

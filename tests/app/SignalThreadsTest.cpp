@@ -1,4 +1,4 @@
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <Signaling.h>
 
 #include "SceneFixtures.h"
@@ -36,9 +36,9 @@ TEST(SignalHubThreads, SignalsFromAWorkerThreadArriveQueuedOnTheGuiThread)
     while (!started)
         std::this_thread::yield();
     for (int i = 0; i < reports; ++i)
-        getRendererStorage().setActiveScene(i % 2 ? scene : uuids::uuid());
+        ActiveSceneState::get().setActiveSceneId(i % 2 ? scene : uuids::uuid());
     worker.join();
-    getRendererStorage().setActiveScene(scene);
+    ActiveSceneState::get().setActiveSceneId(scene);
 
     EXPECT_TRUE(threads.empty()) << "nothing is delivered on the worker thread";
     QCoreApplication::processEvents();
@@ -47,7 +47,7 @@ TEST(SignalHubThreads, SignalsFromAWorkerThreadArriveQueuedOnTheGuiThread)
         EXPECT_EQ(thread, QCoreApplication::instance()->thread());
     for (const QString& text : texts)
         EXPECT_TRUE(text.endsWith(": step")) << text.toStdString();
-    getRendererStorage().setActiveScene(uuids::uuid());
+    ActiveSceneState::get().setActiveSceneId(uuids::uuid());
     SceneStorage::get().discardScene(scene);
 }
 

@@ -1,5 +1,5 @@
 #include <Options.h>
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <Signaling.h>
 
 #include "SceneFixtures.h"
@@ -57,7 +57,7 @@ protected:
     {
         signaling.setContext(engine.rootContext());
         scene = scenetest::makeScene(3);
-        getRendererStorage().setActiveScene(scene);
+        ActiveSceneState::get().setActiveSceneId(scene);
         signaling.emitUpdateObjectsList(SceneStorage::get().getObjectDataList(scene));
     }
 
@@ -66,7 +66,7 @@ protected:
         qml.reset();
         signaling.emitAllScenesUnloaded();
         signaling.setContext(nullptr);
-        getRendererStorage().setActiveScene(uuids::uuid());
+        ActiveSceneState::get().setActiveSceneId(uuids::uuid());
         SceneStorage::get().discardScene(scene);
         runDeferredDeletes();
     }
@@ -157,11 +157,11 @@ TEST_F(SignalHub, RowFlagWritesReachTheDocumentAndStaleRowsChangeNothing)
     // Row 2 kept from a scene of three objects, written while a scene of one object is active.
     call("hold", 2);
     const uuids::uuid small = scenetest::makeScene(1);
-    getRendererStorage().setActiveScene(small);
+    ActiveSceneState::get().setActiveSceneId(small);
     call("setHeldSelected", true);
     EXPECT_EQ(store.getObjectSelectionList(small, false), (std::vector<std::uint8_t>{0}));
     EXPECT_EQ(store.getObjectSelectionList(scene, false), (std::vector<std::uint8_t>{0, 0, 0}));
-    getRendererStorage().setActiveScene(scene);
+    ActiveSceneState::get().setActiveSceneId(scene);
     store.discardScene(small);
 }
 
@@ -197,7 +197,7 @@ TEST_F(SignalHub, OutlinerSlotsEditTheActiveSceneAndPublish)
     EXPECT_EQ(published("objectsModel")[1]->property("groupId").toInt(), 0);
 
     // Without an active scene the slots publish an empty list.
-    getRendererStorage().setActiveScene(uuids::uuid());
+    ActiveSceneState::get().setActiveSceneId(uuids::uuid());
     signaling.invertSelection();
     EXPECT_TRUE(published("objectsModel").isEmpty());
 }

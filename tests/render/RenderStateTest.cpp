@@ -1,3 +1,4 @@
+#include <ActiveSceneState.h>
 #include <RendererStorage.h>
 #include <Signaling.h>
 
@@ -125,6 +126,26 @@ TEST_F(RenderState, MissingCameraIsMadeOnceWithFiniteMatrices)
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r)
                 EXPECT_TRUE(std::isfinite(m[c][r]));
+}
+
+// The signal hub, the settings bridge and the UV tools read the active scene and channel without the
+// drawing code: the process-wide render state must write them where those read.
+TEST_F(RenderState, ProcessWideStateSharesActiveSceneAndChannelWithCodeWithoutDrawing)
+{
+    const uuids::uuid id = newId();
+    getRendererStorage().setActiveScene(id);
+    getRendererStorage().setActiveUVMap(3);
+    EXPECT_EQ(ActiveSceneState::get().getActiveSceneId(), id);
+    EXPECT_EQ(ActiveSceneState::get().getActiveUVMap(), 3u);
+    EXPECT_TRUE(state.getActiveSceneId().is_nil()) << "a render state of its own keeps its own";
+    EXPECT_EQ(state.getActiveUVMap(), 0u);
+
+    ActiveSceneState::get().setActiveUVMap(5);
+    EXPECT_EQ(getRendererStorage().getActiveUVMap(), 5u);
+    EXPECT_TRUE(getRendererStorage().unloadScene(newId())) << "an id that is not held changes nothing";
+    EXPECT_EQ(ActiveSceneState::get().getActiveSceneId(), id);
+    getRendererStorage().setActiveScene(uuids::uuid());
+    getRendererStorage().setActiveUVMap(0);
 }
 
 using RenderStateDeathTest = RenderState;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QmlObjectData.h>
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <Signaling.h>
 
 #include "SceneFixtures.h"
@@ -53,7 +53,7 @@ TEST(QmlObjectData, ChangedValuesNotifyOnce)
 TEST(QmlObjectData, FlagsWriteThroughToTheActiveSceneOnly)
 {
     const uuids::uuid scene = scenetest::makeScene(3);
-    getRendererStorage().setActiveScene(scene);
+    ActiveSceneState::get().setActiveSceneId(scene);
     SceneStorage& store = SceneStorage::get();
 
     QmlObjectData row(2, -1, 2, "A2", "0", "0", false, false, false);
@@ -74,7 +74,7 @@ TEST(QmlObjectData, FlagsWriteThroughToTheActiveSceneOnly)
     EXPECT_EQ(store.getObjectSelectionList(scene, false), (std::vector<std::uint8_t>{0, 0, 1}));
     EXPECT_FALSE(store.getMeshStorage(scene, 7).selected);
 
-    getRendererStorage().setActiveScene(uuids::uuid());
+    ActiveSceneState::get().setActiveSceneId(uuids::uuid());
     row.setHidden(false);
     EXPECT_TRUE(store.getMeshStorage(scene, 2).hidden);
     store.discardScene(scene);

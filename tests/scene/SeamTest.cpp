@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 #include <UVTools.h>
 
 #include "SceneFixtures.h"
@@ -74,9 +74,9 @@ TEST(Seams, ObjectOfTheShownSceneInTheShownChannel)
     quad.polygonVertexIndices = {0, 1, 2, 3};
     quad.polygonSizes = {4};
     scenetest::fillChannel(quad.uvChannels[2], {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 3});
-    RendererStorage& render = getRendererStorage();
-    render.setActiveScene(scene);
-    render.setActiveUVMap(2);
+    ActiveSceneState& active = ActiveSceneState::get();
+    active.setActiveSceneId(scene);
+    active.setActiveUVMap(2);
 
     Seams seams;
     UVTools::getSeams(1, seams);
@@ -89,11 +89,11 @@ TEST(Seams, ObjectOfTheShownSceneInTheShownChannel)
     // Nothing for a channel without data, a missing object, a channel number out of range, or
     // UV indices that do not match the corners.
     seams.clear();
-    render.setActiveUVMap(3);
+    active.setActiveUVMap(3);
     UVTools::getSeams(1, seams);
-    render.setActiveUVMap(9);
+    active.setActiveUVMap(9);
     UVTools::getSeams(1, seams);
-    render.setActiveUVMap(2);
+    active.setActiveUVMap(2);
     UVTools::getSeams(5, seams);
     UVTools::getSeams(0, seams);
     quad.uvChannels[2].currentIndices = {0, 1, 2};
@@ -102,7 +102,7 @@ TEST(Seams, ObjectOfTheShownSceneInTheShownChannel)
     UVTools::getSeams(1, seams);
     EXPECT_TRUE(seams.empty());
 
-    render.setActiveScene(uuids::uuid());
-    render.setActiveUVMap(0);
+    active.setActiveSceneId(uuids::uuid());
+    active.setActiveUVMap(0);
     SceneStorage::get().discardScene(scene);
 }

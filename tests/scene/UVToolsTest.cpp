@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <RendererStorage.h>
 #include <UVTools.h>
 
 #include "SceneFixtures.h"

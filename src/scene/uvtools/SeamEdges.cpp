@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include <RendererStorage.h>
+#include <ActiveSceneState.h>
 
 #include "DataPreProcessing.h"
 #include "SceneStorage.h"
@@ -50,10 +50,10 @@ void appendWidened(std::vector<double>& out, float x, float y, float z)
 
 void UVTools::getSeams(std::uint32_t objectIndex, std::vector<SeamEdge>& seams)
 {
-    const RendererStorage& render = getRendererStorage();
-    const uuids::uuid& scene = render.getActiveSceneId();
+    const ActiveSceneState& active = ActiveSceneState::get();
+    const uuids::uuid& scene = active.getActiveSceneId();
     MeshDataStorage& mesh = SceneStorage::get().getMeshStorage(scene, objectIndex);
-    const std::uint32_t channelNumber = render.getActiveUVMap();
+    const std::uint32_t channelNumber = active.getActiveUVMap();
     if (channelNumber >= mesh.uvChannels.size())
         return;
 

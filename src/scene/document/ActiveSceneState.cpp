@@ -1,0 +1,7 @@
+#include "ActiveSceneState.h"
+
+ActiveSceneState& ActiveSceneState::get()
+{
+    static ActiveSceneState state;
+    return state;
+}
