@@ -36,6 +36,7 @@ struct ChartOrientation {
     Vec2 pivot{DBL_MAX, DBL_MAX};
     KdTree edgeIndex;                 // boxes of the outline segments, item = segment position
     SegmentHierarchy segmentHierarchy; // for long outlines only
+    std::vector<Vec2> innerCells;      // centres of the occupancy grid's cells wholly inside the outline
 };
 
 inline constexpr uint32_t noOrientation = 0xFFFFFFFFu;

@@ -34,6 +34,9 @@ bool DropUnlessWorse(PackWorkerScratch& scratch, const ChartOrientation& candida
                      const Vec2& used)
 {
     for (;;) {
+        // Heights where the candidate's inner cells meet the inner cells of placed charts are not free.
+        if (scratch.occupancy != nullptr)
+            scratch.y = scratch.occupancy->SkipFilled(candidate.innerCells, scratch.x, scratch.y);
         // The drop only moves up, and past this height no position at this x ranks before best (nor lies
         // inside the used extent, since best does not): the rest of the drop cannot change the scan. Above
         // the floor only, so that a drop that ends on the floor still ends the orientation's scan.

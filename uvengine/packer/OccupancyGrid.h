@@ -1,0 +1,37 @@
+#pragma once
+// Square cells of packing space that lie wholly inside a placed chart. A candidate whose own inner cells
+// (cells wholly inside its outline) have a centre in such a cell overlaps that chart, so a drop can move
+// past whole runs of these cells at once instead of clearing the placed charts below the free space one
+// by one. Only skips are taken from the grid: the exact segment tests still decide every position.
+
+#include "packer/PackChart.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace StrandelVectorPacker {
+
+class OccupancyGrid {
+public:
+    // Empties the grid and picks its cell size for the charts of a pass: fine enough for the small charts
+    // to have inner cells, coarse enough to stay within a fixed cell budget over their total box area.
+    void Reset(const std::vector<PackChart>& charts);
+    double CellSize() const { return cell; }
+    // Files the inner cells of a placed chart (its outline in packing space).
+    void AddPlacedChart(const PackChart& chart);
+    // The lowest height from y up at which no inner-cell centre (offsets in the candidate's frame) of a
+    // candidate at x lies in a filed cell. Every height in between overlaps a placed chart.
+    double SkipFilled(const std::vector<Vec2>& innerCells, double x, double y) const;
+
+private:
+    double cell = 0.0; // 0: the grid is off
+    std::vector<std::vector<uint8_t>> columns;
+};
+
+// Centres of cells of an s-sized grid anchored at the frame's origin that lie wholly inside the outline (a
+// margin away from it): the lowest and highest of each column's runs of such cells, at most limit of
+// them, spread evenly over the outline when there are more.
+std::vector<Vec2> InnerCellCentres(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
+                                   size_t limit);
+
+} // namespace StrandelVectorPacker
