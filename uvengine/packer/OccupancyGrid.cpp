@@ -12,7 +12,7 @@ constexpr double cellBudget = 16.0e6;
 constexpr double chartCellBudget = 1.0e6;
 // Inner cells per side of the smaller charts: enough for a candidate's inner cells to span the band of
 // border cells between two stacked charts.
-constexpr double cellsPerSmallChart = 6.0;
+constexpr double cellsPerSmallChart = 10.0;
 
 // Calls visit(column, row) for every cell of the s-sized grid that lies in the box lo-hi and wholly inside
 // the outline's filled area, a margin away from every segment. Returns false when the box holds too many
@@ -100,6 +100,51 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
         cell = s;
 }
 
+void OccupancyGrid::File(Column& column, uint32_t row)
+{
+    std::vector<uint8_t>& filed = column.filed;
+    if (row < filed.size() && filed[row])
+        return;
+    if (row >= filed.size()) {
+        // The rows between the old top and this one become a free run of their own.
+        const uint32_t top = static_cast<uint32_t>(filed.size());
+        if (row > top)
+            column.gaps.emplace_back(top, row);
+        filed.resize(size_t(row) + 1, 0);
+        filed[row] = 1;
+        return;
+    }
+    filed[row] = 1;
+    auto& gaps = column.gaps;
+    auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
+                               [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
+    // it holds row: split it around row.
+    const auto [begin, end] = *it;
+    if (begin < row && row + 1 < end) {
+        it->second = row;
+        gaps.insert(it + 1, {row + 1, end});
+    } else if (begin < row) {
+        it->second = row;
+    } else if (row + 1 < end) {
+        it->first = row + 1;
+    } else {
+        gaps.erase(it);
+    }
+}
+
+uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_t count)
+{
+    const auto& gaps = column.gaps;
+    auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
+                               [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
+    for (; it != gaps.end(); ++it) {
+        const uint32_t from = std::max(row, it->first);
+        if (it->second - from >= count)
+            return from;
+    }
+    return std::max(row, static_cast<uint32_t>(column.filed.size()));
+}
+
 void OccupancyGrid::AddPlacedChart(const PackChart& chart)
 {
     if (cell == 0.0)
@@ -113,41 +158,42 @@ void OccupancyGrid::AddPlacedChart(const PackChart& chart)
     ForEachInnerCell(chart.outline, lo, hi, cell, [&](int64_t i, int64_t j) {
         if (size_t(i) >= columns.size())
             columns.resize(size_t(i) + 1);
-        std::vector<uint8_t>& c = columns[size_t(i)];
-        if (size_t(j) >= c.size())
-            c.resize(size_t(j) + 1, 0);
-        c[size_t(j)] = 1;
+        File(columns[size_t(i)], static_cast<uint32_t>(j));
     });
 }
 
-double OccupancyGrid::SkipFilled(const std::vector<Vec2>& innerCells, double x, double y) const
+double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
 {
-    if (cell == 0.0 || innerCells.empty())
+    if (cell == 0.0 || runs.empty())
         return y;
-    // The candidate only moves up: each centre keeps its column.
+    // The candidate only moves up: each run keeps its column.
     constexpr size_t most = 64;
-    const std::vector<uint8_t>* column[most];
-    const size_t n = std::min(innerCells.size(), most);
-    for (size_t k = 0; k < n; ++k) {
-        const double c = std::floor((x + innerCells[k].x) / cell);
+    const Column* column[most];
+    size_t n = 0;
+    const double perCell = 1.0 / cell;
+    for (size_t k = 0; k < runs.size() && k < most; ++k) {
+        const double c = std::floor((x + runs[k].x) * perCell);
         column[k] = c >= 0.0 && c < double(columns.size()) ? &columns[size_t(c)] : nullptr;
+        n = k + 1;
     }
     for (bool moved = true; moved;) {
         moved = false;
         for (size_t k = 0; k < n; ++k) {
             if (column[k] == nullptr)
                 continue;
-            const std::vector<uint8_t>& c = *column[k];
-            const double offset = innerCells[k].y;
-            const double r = std::floor((y + offset) / cell);
-            if (!(r >= 0.0 && r < double(c.size())) || c[size_t(r)] == 0)
+            const double offset = runs[k].y;
+            // Rows below the grid are free: only the run's part from row 0 up has to find free rows.
+            const double bottom = std::floor((y + offset) * perCell);
+            const double rows = double(runs[k].rows) + std::min(bottom, 0.0);
+            if (rows <= 0.0 || bottom >= double(column[k]->filed.size()))
                 continue;
-            size_t row = size_t(r);
-            while (row + 1 < c.size() && c[row + 1] != 0)
-                ++row;
-            // Up to where this centre enters the cell above the run; never a step down.
-            double next = std::max(y, double(row + 1) * cell - offset);
-            while (std::floor((next + offset) / cell) <= double(row))
+            const uint32_t from = static_cast<uint32_t>(std::max(bottom, 0.0));
+            const uint32_t free = FreeRowsFrom(*column[k], from, static_cast<uint32_t>(rows));
+            if (free == from)
+                continue;
+            // Every lower start of the run meets a filed cell: move its lowest cell up to the free rows.
+            double next = std::max(y, double(free) * cell - offset);
+            while (std::floor((next + offset) * perCell) < double(free))
                 next = std::nextafter(next, HUGE_VAL);
             y = next;
             moved = true;
@@ -156,30 +202,27 @@ double OccupancyGrid::SkipFilled(const std::vector<Vec2>& innerCells, double x, 
     return y;
 }
 
-std::vector<Vec2> InnerCellCentres(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
-                                   size_t limit)
+std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
+                                        size_t limit)
 {
     std::vector<std::pair<int64_t, int64_t>> cells;
     ForEachInnerCell(outline, Vec2{0.0, 0.0}, boundsSize, s, [&](int64_t i, int64_t j) { cells.emplace_back(i, j); });
     std::sort(cells.begin(), cells.end());
-    // A skip passes a placed chart when a cell near the candidate's top lands in the next chart up while
-    // one near its bottom clears the band between them: the ends of each vertical run of inner cells
-    // carry all the skips that the cells between them would.
-    std::vector<Vec2> centres;
+    std::vector<InnerCellRun> runs;
     for (size_t k = 0; k < cells.size(); ++k) {
-        const bool runStart = k == 0 || cells[k - 1].first != cells[k].first || cells[k - 1].second + 1 != cells[k].second;
-        const bool runEnd = k + 1 == cells.size() || cells[k + 1].first != cells[k].first ||
-                            cells[k + 1].second != cells[k].second + 1;
-        if (runStart || runEnd)
-            centres.push_back({(double(cells[k].first) + 0.5) * s, (double(cells[k].second) + 0.5) * s});
+        if (k > 0 && cells[k - 1].first == cells[k].first && cells[k - 1].second + 1 == cells[k].second) {
+            ++runs.back().rows;
+            continue;
+        }
+        runs.push_back({(double(cells[k].first) + 0.5) * s, (double(cells[k].second) + 0.5) * s, 1});
     }
-    if (centres.size() > limit) {
-        std::vector<Vec2> spread;
+    if (runs.size() > limit) {
+        std::vector<InnerCellRun> spread;
         for (size_t k = 0; k < limit; ++k)
-            spread.push_back(centres[k * centres.size() / limit]);
-        centres = std::move(spread);
+            spread.push_back(runs[k * runs.size() / limit]);
+        runs = std::move(spread);
     }
-    return centres;
+    return runs;
 }
 
 } // namespace StrandelVectorPacker

@@ -19,19 +19,28 @@ public:
     double CellSize() const { return cell; }
     // Files the inner cells of a placed chart (its outline in packing space).
     void AddPlacedChart(const PackChart& chart);
-    // The lowest height from y up at which no inner-cell centre (offsets in the candidate's frame) of a
-    // candidate at x lies in a filed cell. Every height in between overlaps a placed chart.
-    double SkipFilled(const std::vector<Vec2>& innerCells, double x, double y) const;
+    // The lowest height from y up at which no cell centre of the candidate's inner runs (at x) lies in a
+    // filed cell. Every height in between overlaps a placed chart.
+    double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const;
 
 private:
+    // The filed cells of one column of the grid, and the runs of free cells between them as [begin, end)
+    // rows in ascending order; above the last filed cell every row is free.
+    struct Column {
+        std::vector<uint8_t> filed;
+        std::vector<std::pair<uint32_t, uint32_t>> gaps;
+    };
+    void File(Column& column, uint32_t row);
+    // Lowest row from row on that starts count free rows.
+    static uint32_t FreeRowsFrom(const Column& column, uint32_t row, uint32_t count);
+
     double cell = 0.0; // 0: the grid is off
-    std::vector<std::vector<uint8_t>> columns;
+    std::vector<Column> columns;
 };
 
-// Centres of cells of an s-sized grid anchored at the frame's origin that lie wholly inside the outline (a
-// margin away from it): the lowest and highest of each column's runs of such cells, at most limit of
-// them, spread evenly over the outline when there are more.
-std::vector<Vec2> InnerCellCentres(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
+// The runs of cells of an s-sized grid anchored at the frame's origin that lie wholly inside the outline (a
+// margin away from it), column by column; at most limit of them, spread evenly when there are more.
+std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
                                    size_t limit);
 
 } // namespace StrandelVectorPacker

@@ -24,8 +24,8 @@ namespace {
 
 // Most candidate x positions one chart's search tries per orientation (over all workers).
 constexpr double maxScanPositions = 512.0;
-// Inner cells a candidate checks against the occupancy grid at each drop step.
-constexpr size_t maxInnerCells = 48;
+// Runs of inner cells a candidate checks against the occupancy grid at each drop step.
+constexpr size_t maxInnerCells = 16;
 
 // One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
 // both directions (job ready, job done).
@@ -218,7 +218,7 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         const double xEnd = state.usedExtent.x + state.step;
         const double step = std::max(state.step, xEnd / maxScanPositions);
         for (ChartOrientation& o : chart.orientations)
-            o.innerCells = InnerCellCentres(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
+            o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
         const PlacementResult best = pool.Search(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
         CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
         state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);

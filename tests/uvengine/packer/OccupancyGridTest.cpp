@@ -63,7 +63,10 @@ TEST(OccupancyGrid, InnerCellsLieWhollyInsideTheFilledAreaOfALoopWithAHole)
     const std::vector<OutlineSegment> hole = Loop({{1.2, 1.2}, {1.2, 2.8}, {2.8, 2.8}, {2.8, 1.2}}, 0);
     ring.insert(ring.end(), hole.begin(), hole.end());
     const double s = 0.25;
-    const std::vector<Vec2> centres = InnerCellCentres(ring, {4, 4}, s, 1000);
+    std::vector<Vec2> centres;
+    for (const InnerCellRun& run : InnerCellRuns(ring, {4, 4}, s, 1000))
+        for (uint32_t k = 0; k < run.rows; ++k)
+            centres.push_back({run.x, run.y + k * s});
     ASSERT_FALSE(centres.empty());
     for (const Vec2& c : centres) {
         // The whole cell lies in the ring: inside the outer square, outside the hole.
@@ -74,8 +77,7 @@ TEST(OccupancyGrid, InnerCellsLieWhollyInsideTheFilledAreaOfALoopWithAHole)
         const bool clearOfHole = c.x + s / 2 < 1.2 || c.x - s / 2 > 2.8 || c.y + s / 2 < 1.2 || c.y - s / 2 > 2.8;
         EXPECT_TRUE(clearOfHole) << c.x << ", " << c.y;
     }
-    // Only the ends of each column's runs are kept, and a limit spreads them.
-    EXPECT_LE(InnerCellCentres(ring, {4, 4}, s, 5).size(), 5u);
+    EXPECT_LE(InnerCellRuns(ring, {4, 4}, s, 5).size(), 5u);
 }
 
 TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
@@ -112,7 +114,7 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
             grid.AddPlacedChart(chart);
         for (double w : {0.3, 0.7, 1.0}) {
             for (double h : {0.3, 0.7, 1.0}) {
-                const std::vector<Vec2> inner = InnerCellCentres(BoxLoop({0, 0, w, h}), {w, h}, grid.CellSize(), 48);
+                const std::vector<InnerCellRun> inner = InnerCellRuns(BoxLoop({0, 0, w, h}), {w, h}, grid.CellSize(), 48);
                 for (double x = 0.0; x < 6.0; x += 0.37) {
                     for (double y : {0.0, 0.5, 2.2}) {
                         const double skipped = grid.SkipFilled(inner, x, y);
@@ -132,6 +134,6 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
     grid.Reset(charts);
     for (const PackChart& chart : charts)
         grid.AddPlacedChart(chart);
-    const std::vector<Vec2> inner = InnerCellCentres(BoxLoop({0, 0, 0.9, 0.9}), {0.9, 0.9}, grid.CellSize(), 48);
+    const std::vector<InnerCellRun> inner = InnerCellRuns(BoxLoop({0, 0, 0.9, 0.9}), {0.9, 0.9}, grid.CellSize(), 48);
     EXPECT_GT(grid.SkipFilled(inner, 0.05, 0.0), 2.5);
 }
