@@ -100,47 +100,86 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
         cell = s;
 }
 
+void OccupancyGrid::UpdateNextLong(Column& column, size_t changed)
+{
+    const auto& gaps = column.gaps;
+    std::vector<uint32_t>& next = column.nextLong;
+    const size_t n = gaps.size();
+    if (n == 0)
+        return;
+    // Entries below the change depend on it only through the chain: stop where it is unchanged.
+    for (size_t i = std::min(changed + 1, n - 1) + 1; i-- > 0;) {
+        const uint32_t value = gaps[i].second - gaps[i].first >= longGap ? gaps[i].first
+                               : i + 1 < n                            ? next[i + 1]
+                                                                      : noRow;
+        if (i < changed && next[i] == value)
+            break;
+        next[i] = value;
+    }
+}
+
 void OccupancyGrid::File(Column& column, uint32_t row)
 {
     std::vector<uint8_t>& filed = column.filed;
     if (row < filed.size() && filed[row])
         return;
+    auto& gaps = column.gaps;
+    auto& next = column.nextLong;
     if (row >= filed.size()) {
         // The rows between the old top and this one become a free run of their own.
         const uint32_t top = static_cast<uint32_t>(filed.size());
-        if (row > top)
-            column.gaps.emplace_back(top, row);
         filed.resize(size_t(row) + 1, 0);
         filed[row] = 1;
+        if (row > top) {
+            gaps.emplace_back(top, row);
+            next.push_back(noRow);
+            UpdateNextLong(column, gaps.size() - 1);
+        }
         return;
     }
     filed[row] = 1;
-    auto& gaps = column.gaps;
     auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
                                [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
+    const size_t index = size_t(it - gaps.begin());
     // it holds row: split it around row.
     const auto [begin, end] = *it;
     if (begin < row && row + 1 < end) {
         it->second = row;
         gaps.insert(it + 1, {row + 1, end});
+        next.insert(next.begin() + std::ptrdiff_t(index) + 1, noRow);
     } else if (begin < row) {
         it->second = row;
     } else if (row + 1 < end) {
         it->first = row + 1;
     } else {
         gaps.erase(it);
+        next.erase(next.begin() + std::ptrdiff_t(index));
+        if (index > 0)
+            UpdateNextLong(column, index - 1);
+        return;
     }
+    UpdateNextLong(column, index);
 }
 
 uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_t count)
 {
     const auto& gaps = column.gaps;
-    auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
-                               [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
-    for (; it != gaps.end(); ++it) {
-        const uint32_t from = std::max(row, it->first);
-        if (it->second - from >= count)
+    auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
+    size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
+    while (i < gaps.size()) {
+        const uint32_t from = std::max(row, gaps[i].first);
+        if (gaps[i].second - from >= count)
             return from;
+        ++i;
+        if (count >= longGap && i < gaps.size()) {
+            // Gaps shorter than longGap cannot hold the run: go to the next long one.
+            const uint32_t start = column.nextLong[i];
+            if (start == noRow)
+                break;
+            i = size_t(std::lower_bound(gaps.begin() + std::ptrdiff_t(i), gaps.end(), start,
+                                        [](const std::pair<uint32_t, uint32_t>& g, uint32_t r) { return g.first < r; }) -
+                       gaps.begin());
+        }
     }
     return std::max(row, static_cast<uint32_t>(column.filed.size()));
 }

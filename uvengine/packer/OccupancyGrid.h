@@ -29,7 +29,13 @@ private:
     struct Column {
         std::vector<uint8_t> filed;
         std::vector<std::pair<uint32_t, uint32_t>> gaps;
+        // Per gap: the first row of the first gap from it on of at least longGap rows (noRow: none), so
+        // that a look-up for a long run passes the short gaps between stacked charts at once.
+        std::vector<uint32_t> nextLong;
     };
+    static constexpr uint32_t longGap = 4;
+    static constexpr uint32_t noRow = 0xFFFFFFFFu;
+    static void UpdateNextLong(Column& column, size_t changed);
     void File(Column& column, uint32_t row);
     // Lowest row from row on that starts count free rows.
     static uint32_t FreeRowsFrom(const Column& column, uint32_t row, uint32_t count);

@@ -89,7 +89,11 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
     std::mt19937 random(7);
     std::uniform_real_distribution<double> size(0.4, 1.0);
     std::bernoulli_distribution skip(0.15);
-    for (int layout = 0; layout < 20; ++layout) {
+    // Short free gaps between stacked boxes, a few cells high, and some a little higher than the boxes'
+    // inner runs.
+    std::uniform_real_distribution<double> gap(0.0, 0.5);
+    std::bernoulli_distribution spaced(0.3);
+    for (int layout = 0; layout < 40; ++layout) {
         std::vector<Box> boxes;
         for (int column = 0; column < 6; ++column) {
             double y = 0.0;
@@ -97,7 +101,7 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
                 const double h = size(random);
                 if (!skip(random))
                     boxes.push_back({column * 1.0, y, column * 1.0 + size(random), y + h});
-                y += h;
+                y += h + (spaced(random) ? gap(random) : 0.0);
             }
         }
         layouts.push_back(boxes);
