@@ -83,10 +83,37 @@ bool RayLeavesPlacedChart(PackWorkerScratch& scratch, const PackChart& c, const 
         return false;
     const Vec2 local = p - c.position;
     const double m = FrameMargin(p);
-    const uint32_t n = Up ? edgeIndex->Query(local.x - m, local.y - m, local.x + m, DBL_MAX, scratch.edgeStack,
-                                             scratch.edgeHitsC)
-                          : edgeIndex->Query(local.x - m, local.y - m, DBL_MAX, local.y + m, scratch.edgeStack,
-                                             scratch.edgeHitsC);
+    // The query box of the ray in the chart's frame: a segment takes part when its box touches it.
+    const double q[4] = {local.x - m, local.y - m, Up ? local.x + m : DBL_MAX, Up ? DBL_MAX : local.y + m};
+    uint32_t n = 0;
+    const SegmentHierarchy& hierarchy = c.orientations[c.chosenOrientation].segmentHierarchy;
+    if (hierarchy.Empty()) {
+        n = edgeIndex->Query(q[0], q[1], q[2], q[3], scratch.edgeStack, scratch.edgeHitsC);
+    } else {
+        // A long outline's runs of consecutive segments lie close together: only the few runs the ray
+        // passes are opened. The segments found are the ones the edge index would report.
+        const std::vector<OutlineSegment>& own = c.orientations[c.chosenOrientation].outline;
+        auto& pending = scratch.pairStack;
+        pending.clear();
+        pending.push_back({0, 0});
+        while (!pending.empty()) {
+            const SegmentHierarchy::Node& node = hierarchy.nodes[pending.back().first];
+            pending.pop_back();
+            if (!(node.maxX >= q[0] && q[2] >= node.minX && node.maxY >= q[1] && q[3] >= node.minY))
+                continue;
+            if (node.first != SegmentHierarchy::none) {
+                pending.push_back({node.first, 0});
+                pending.push_back({node.second, 0});
+                continue;
+            }
+            for (uint32_t k = node.begin; k < node.end; ++k) {
+                const OutlineSegment& o = own[k];
+                if (std::max(o.start.x, o.end.x) >= q[0] && q[2] >= std::min(o.start.x, o.end.x) &&
+                    std::max(o.start.y, o.end.y) >= q[1] && q[3] >= std::min(o.start.y, o.end.y))
+                    scratch.edgeHitsC[n++] = k;
+            }
+        }
+    }
     uint32_t count = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const OutlineSegment& s = c.outline[scratch.edgeHitsC[i]];

@@ -22,6 +22,14 @@ struct OutlineSegment {
     uint8_t isOuter = 0;     // 1 on the segments of the first (outer) loop
 };
 
+// A column of cells of the occupancy grid wholly inside a chart: the centre of its lowest cell (in the candidate's frame) and
+// how many cells it holds.
+struct InnerCellRun {
+    double x = 0.0;
+    double y = 0.0;
+    uint32_t rows = 1;
+};
+
 // One trial rotation of a chart. After the chart is prepared, outline, anchor and extreme points are
 // relative to the orientation's own bounds, which run from (0, 0) to boundsSize.
 struct ChartOrientation {
@@ -36,6 +44,7 @@ struct ChartOrientation {
     Vec2 pivot{DBL_MAX, DBL_MAX};
     KdTree edgeIndex;                 // boxes of the outline segments, item = segment position
     SegmentHierarchy segmentHierarchy; // for long outlines only
+    std::vector<InnerCellRun> innerCells; // the occupancy grid's cells wholly inside the outline
 };
 
 inline constexpr uint32_t noOrientation = 0xFFFFFFFFu;

@@ -4,6 +4,7 @@
 
 #include "packer/CandidateRanking.h"
 #include "packer/KdTree.h"
+#include "packer/OccupancyGrid.h"
 #include "packer/PackChart.h"
 #include "packer/PlacedChartIndex.h"
 
@@ -22,6 +23,7 @@ struct PackWorkerScratch {
     double aspect = 1.0;
     const std::vector<PackChart>* charts = nullptr;
     const PlacedChartIndex* placedIndex = nullptr;
+    const OccupancyGrid* occupancy = nullptr; // null: drops test every placed chart on their way
     const Vec2* usedExtent = nullptr;
     const PlacementStats* stats = nullptr;
     uint8_t hasFixedCharts = 0;

@@ -24,6 +24,8 @@ namespace {
 
 // Most candidate x positions one chart's search tries per orientation (over all workers).
 constexpr double maxScanPositions = 512.0;
+// Runs of inner cells a candidate checks against the occupancy grid at each drop step.
+constexpr size_t maxInnerCells = 16;
 
 // One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
 // both directions (job ready, job done).
@@ -134,6 +136,7 @@ private:
         try {
             w.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
                             state.aspect, segmentCapacity);
+            w.scratch.occupancy = &state.occupancy;
             w.ready = true;
         } catch (...) {
             w.failure = std::current_exception();
@@ -214,11 +217,14 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         // placement.
         const double xEnd = state.usedExtent.x + state.step;
         const double step = std::max(state.step, xEnd / maxScanPositions);
+        for (ChartOrientation& o : chart.orientations)
+            o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
         const PlacementResult best = pool.Search(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
         CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
         state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
         state.placedIndex.Insert(static_cast<uint32_t>(i), best.position.x, best.position.y,
                                  best.position.x + chart.boundsSize.x, best.position.y + chart.boundsSize.y);
+        state.occupancy.AddPlacedChart(chart);
         hint.Update(best.position.x, best.position.y);
         state.stats.Add(chart.boundsSize.x * chart.boundsSize.y,
                         state.usedExtent.y > 0.0 ? state.usedExtent.x / state.usedExtent.y : 0.0);
@@ -312,10 +318,12 @@ bool RunLockedPass(PackerState& state, PackPass& pass, const StrandelUnwrapper::
     state.placedIndex.Reset(TypicalChartSize(state.charts));
     // The free charts belong in the unit square, which the locked charts already share.
     state.usedExtent = {1.0, 1.0};
+    state.occupancy.Reset(state.charts);
     for (uint32_t i = 0; i < pass.fixedCount; ++i) {
         const PackChart& chart = state.charts[i];
         state.placedIndex.Insert(i, chart.position.x, chart.position.y, chart.position.x + chart.boundsSize.x,
                                  chart.position.y + chart.boundsSize.y);
+        state.occupancy.AddPlacedChart(chart);
     }
     if (params.status)
         params.status(3, "Packing " + std::to_string(state.charts.size()) + " charts");
@@ -458,6 +466,7 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
                                                            params.preRotate, params.rotationSteps, params.rotationAngle);
         state.step = pass.maxChartSize * 0.01;
         state.placedIndex.Reset(TypicalChartSize(state.charts));
+        state.occupancy.Reset(state.charts);
         state.usedExtent = {0.0, 0.0};
         status("Packing " + std::to_string(state.charts.size()) + " charts");
         if (PlaceCharts(state, pass, workerCount, segmentCapacity, params.efficient, progress))

@@ -6,6 +6,7 @@
 #include "packer/CandidateRanking.h"
 #include "packer/PackChart.h"
 #include "packer/PackerThreads.h"
+#include "packer/OccupancyGrid.h"
 #include "packer/PlacedChartIndex.h"
 
 #include "Unwrapper/PackParams.h"
@@ -24,6 +25,7 @@ struct PackerState {
     Vec2 usedExtent{0.0, 0.0};         // region covered by the placed charts, from the origin
     double aspect = 1.0;
     PlacedChartIndex placedIndex;      // boxes of the placed charts, item = chart position
+    OccupancyGrid occupancy;           // cells wholly inside placed charts, for skipping in drops
     PlacementStats stats;              // ranking figures of this packing call only
 
     // Internal controls: the number of placement workers (0: one per hardware thread) and how threads are

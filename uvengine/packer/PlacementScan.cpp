@@ -34,6 +34,9 @@ bool DropUnlessWorse(PackWorkerScratch& scratch, const ChartOrientation& candida
                      const Vec2& used)
 {
     for (;;) {
+        // Heights where the candidate's inner cells meet the inner cells of placed charts are not free.
+        if (scratch.occupancy != nullptr)
+            scratch.y = scratch.occupancy->SkipFilled(candidate.innerCells, scratch.x, scratch.y);
         // The drop only moves up, and past this height no position at this x ranks before best (nor lies
         // inside the used extent, since best does not): the rest of the drop cannot change the scan. Above
         // the floor only, so that a drop that ends on the floor still ends the orientation's scan.
@@ -74,7 +77,7 @@ void ProcessPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, const Vec
     for (uint32_t k = 0; !stopAll && k < chart.orientations.size(); ++k) {
         const ChartOrientation& o = chart.orientations[k];
         scratch.x = xStart;
-        for (uint64_t position = share.first;; position += share.count) {
+        for (uint64_t position = share.first, step = 1;; position += share.count, ++step) {
             const uint64_t key = (uint64_t(k) << 32) | position;
             if (key > stopKey.load(std::memory_order_relaxed)) {
                 stopAll = true;
@@ -100,8 +103,10 @@ void ProcessPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, const Vec
                 if (!fits && scratch.y == 0.0) // resting on the floor: further right is no better
                     break;
             }
-            scratch.x += xStride;
-            if (!(scratch.x <= xEnd))
+            // Positions are counted rather than summed, and the last one (one step past the used width, where
+            // a chart as wide as the layout's column goes beside it) must not be lost to rounding.
+            scratch.x = xStart + double(step) * xStride;
+            if (!(scratch.x <= xEnd + 1e-9 * xStride))
                 break;
         }
     }

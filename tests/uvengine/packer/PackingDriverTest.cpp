@@ -178,6 +178,25 @@ TEST(PackingDriver, SeveralWorkersGiveOneLayoutForOneInput)
     }
 }
 
+TEST(PackingDriver, CopiesOfOneChartPackAsDenselyAsDistinctCharts)
+{
+    // Square copies are exactly as wide as the column the first ones form: the scan's last position, one step
+    // past the used width, is the only one beside that column and must not be lost to rounding, or the
+    // copies pile up in one column.
+    for (const uint32_t workers : {1u, 3u, 8u}) {
+        PackSettings s;
+        s.workers = workers;
+        s.padding = 2.0;
+        uvtest::TriangleCharts squares = StackedQuads(stackedQuads);
+        for (double& v : squares.v)
+            v = v == 0.25 ? 0.3 : v;
+        const PackRun run = PackAndCheck(squares, s);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_TRUE(run.report.Ok()) << run.report.Summary();
+        EXPECT_GT(run.report.coverage, 0.6) << workers << " workers";
+    }
+}
+
 TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
 {
     PackSettings s;

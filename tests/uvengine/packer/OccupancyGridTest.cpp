@@ -1,0 +1,143 @@
+// The occupancy grid that lets a drop skip heights where the candidate surely overlaps placed charts: its
+// inner cells lie wholly inside the outline, and a skip never passes a free height.
+
+#include "ShapeFixture.h"
+#include "packer/OccupancyGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <random>
+
+using namespace StrandelVectorPacker;
+using StrandelVectorPacker::testing::Loop;
+
+namespace {
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+std::vector<OutlineSegment> BoxLoop(const Box& b)
+{
+    return Loop({{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}});
+}
+
+PackChart PlacedBox(const Box& b)
+{
+    PackChart chart;
+    chart.outline = BoxLoop(b);
+    chart.position = {b.x0, b.y0};
+    chart.boundsSize = {b.x1 - b.x0, b.y1 - b.y0};
+    chart.orientations.resize(1);
+    chart.orientations[0].boundsSize = chart.boundsSize;
+    return chart;
+}
+
+// Lowest height from y up where a w x h box at x overlaps none of the boxes (touching is free here, so this
+// is at or below the height the exact tests accept).
+double LowestFreeHeight(const std::vector<Box>& boxes, double x, double w, double h, double y)
+{
+    std::vector<double> heights{y};
+    for (const Box& b : boxes)
+        if (b.y1 > y)
+            heights.push_back(b.y1);
+    std::sort(heights.begin(), heights.end());
+    for (double at : heights) {
+        const bool free = std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+            return x < b.x1 && b.x0 < x + w && at < b.y1 && b.y0 < at + h;
+        });
+        if (free)
+            return at;
+    }
+    return DBL_MAX;
+}
+
+} // namespace
+
+TEST(OccupancyGrid, InnerCellsLieWhollyInsideTheFilledAreaOfALoopWithAHole)
+{
+    std::vector<OutlineSegment> ring = Loop({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const std::vector<OutlineSegment> hole = Loop({{1.2, 1.2}, {1.2, 2.8}, {2.8, 2.8}, {2.8, 1.2}}, 0);
+    ring.insert(ring.end(), hole.begin(), hole.end());
+    const double s = 0.25;
+    std::vector<Vec2> centres;
+    for (const InnerCellRun& run : InnerCellRuns(ring, {4, 4}, s, 1000))
+        for (uint32_t k = 0; k < run.rows; ++k)
+            centres.push_back({run.x, run.y + k * s});
+    ASSERT_FALSE(centres.empty());
+    for (const Vec2& c : centres) {
+        // The whole cell lies in the ring: inside the outer square, outside the hole.
+        EXPECT_GE(c.x - s / 2, 0.0);
+        EXPECT_LE(c.x + s / 2, 4.0);
+        EXPECT_GE(c.y - s / 2, 0.0);
+        EXPECT_LE(c.y + s / 2, 4.0);
+        const bool clearOfHole = c.x + s / 2 < 1.2 || c.x - s / 2 > 2.8 || c.y + s / 2 < 1.2 || c.y - s / 2 > 2.8;
+        EXPECT_TRUE(clearOfHole) << c.x << ", " << c.y;
+    }
+    EXPECT_LE(InnerCellRuns(ring, {4, 4}, s, 5).size(), 5u);
+}
+
+TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
+{
+    // A column of touching boxes, a gap, more boxes; then random layouts of boxes on a lattice with holes.
+    std::vector<std::vector<Box>> layouts = {
+        {{0, 0, 1, 1}, {0, 1, 1, 2}, {0, 2, 1, 3}, {0, 3.6, 1, 4.6}, {1, 0, 2, 1.5}},
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> size(0.4, 1.0);
+    std::bernoulli_distribution skip(0.15);
+    // Short free gaps between stacked boxes, a few cells high, and some a little higher than the boxes'
+    // inner runs.
+    std::uniform_real_distribution<double> gap(0.0, 0.5);
+    std::bernoulli_distribution spaced(0.3);
+    for (int layout = 0; layout < 40; ++layout) {
+        std::vector<Box> boxes;
+        for (int column = 0; column < 6; ++column) {
+            double y = 0.0;
+            for (int k = 0; k < 12; ++k) {
+                const double h = size(random);
+                if (!skip(random))
+                    boxes.push_back({column * 1.0, y, column * 1.0 + size(random), y + h});
+                y += h + (spaced(random) ? gap(random) : 0.0);
+            }
+        }
+        layouts.push_back(boxes);
+    }
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        const std::vector<Box>& boxes = layouts[l];
+        std::vector<PackChart> charts;
+        for (const Box& b : boxes)
+            charts.push_back(PlacedBox(b));
+        OccupancyGrid grid;
+        grid.Reset(charts);
+        ASSERT_GT(grid.CellSize(), 0.0);
+        for (const PackChart& chart : charts)
+            grid.AddPlacedChart(chart);
+        for (double w : {0.3, 0.7, 1.0}) {
+            for (double h : {0.3, 0.7, 1.0}) {
+                const std::vector<InnerCellRun> inner = InnerCellRuns(BoxLoop({0, 0, w, h}), {w, h}, grid.CellSize(), 48);
+                for (double x = 0.0; x < 6.0; x += 0.37) {
+                    for (double y : {0.0, 0.5, 2.2}) {
+                        const double skipped = grid.SkipFilled(inner, x, y);
+                        EXPECT_GE(skipped, y);
+                        EXPECT_LE(skipped, LowestFreeHeight(boxes, x, w, h, y))
+                            << "layout " << l << " box " << w << "x" << h << " at " << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+    // The first layout's stack is skipped up to the gap's chart, not one box at a time from the floor.
+    std::vector<PackChart> charts;
+    for (const Box& b : layouts[0])
+        charts.push_back(PlacedBox(b));
+    OccupancyGrid grid;
+    grid.Reset(charts);
+    for (const PackChart& chart : charts)
+        grid.AddPlacedChart(chart);
+    const std::vector<InnerCellRun> inner = InnerCellRuns(BoxLoop({0, 0, 0.9, 0.9}), {0.9, 0.9}, grid.CellSize(), 48);
+    EXPECT_GT(grid.SkipFilled(inner, 0.05, 0.0), 2.5);
+}

@@ -1,0 +1,267 @@
+#include "packer/OccupancyGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace StrandelVectorPacker {
+
+namespace {
+
+// Cells of the whole grid, and of one chart's box, beyond which cells are not filed (only skips are lost).
+constexpr double cellBudget = 16.0e6;
+constexpr double chartCellBudget = 1.0e6;
+// Inner cells per side of the smaller charts: enough for a candidate's inner cells to span the band of
+// border cells between two stacked charts.
+constexpr double cellsPerSmallChart = 10.0;
+
+// Calls visit(column, row) for every cell of the s-sized grid that lies in the box lo-hi and wholly inside
+// the outline's filled area, a margin away from every segment. Returns false when the box holds too many
+// cells to look at.
+template <typename Visit>
+bool ForEachInnerCell(const std::vector<OutlineSegment>& outline, const Vec2& lo, const Vec2& hi, double s,
+                      Visit visit)
+{
+    if (outline.empty() || !(s > 0.0))
+        return false;
+    const double c0f = std::floor(lo.x / s), c1f = std::floor(hi.x / s);
+    const double r0f = std::floor(lo.y / s), r1f = std::floor(hi.y / s);
+    if (!std::isfinite(c0f) || !std::isfinite(c1f) || !std::isfinite(r0f) || !std::isfinite(r1f) ||
+        (c1f - c0f + 1.0) * (r1f - r0f + 1.0) > chartCellBudget)
+        return false;
+    const int64_t c0 = int64_t(c0f), c1 = int64_t(c1f), r0 = int64_t(r0f), r1 = int64_t(r1f);
+    const int64_t width = c1 - c0 + 1, height = r1 - r0 + 1;
+    // Rounding of the frame change and of the crossings stays far below this margin.
+    const double m = 1e-6 * s + 1e-9 * (1.0 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x), std::abs(hi.y)}));
+    std::vector<uint8_t> border(size_t(width * height), 0);
+    std::vector<std::vector<double>> crossings(static_cast<size_t>(height));
+    auto clampColumn = [&](double x) { return std::clamp<int64_t>(int64_t(std::floor(x / s)), c0, c1); };
+
+    for (const OutlineSegment& segment : outline) {
+        const Vec2& a = segment.start;
+        const Vec2& b = segment.end;
+        const int64_t rowLow = std::max<int64_t>(r0, int64_t(std::floor((std::min(a.y, b.y) - m) / s)));
+        const int64_t rowHigh = std::min<int64_t>(r1, int64_t(std::floor((std::max(a.y, b.y) + m) / s)));
+        for (int64_t j = rowLow; j <= rowHigh; ++j) {
+            // The part of the segment within the row's band (widened by the margin) marks border cells.
+            double xl = std::min(a.x, b.x), xh = std::max(a.x, b.x);
+            if (a.y != b.y) {
+                const double t0 = std::clamp((double(j) * s - m - a.y) / (b.y - a.y), 0.0, 1.0);
+                const double t1 = std::clamp((double(j + 1) * s + m - a.y) / (b.y - a.y), 0.0, 1.0);
+                const double x0 = a.x + t0 * (b.x - a.x), x1 = a.x + t1 * (b.x - a.x);
+                xl = std::min(x0, x1);
+                xh = std::max(x0, x1);
+            }
+            uint8_t* row = border.data() + size_t((j - r0) * width);
+            for (int64_t i = clampColumn(xl - m); i <= clampColumn(xh + m); ++i)
+                row[i - c0] = 1;
+            // Crossings with the row's centre line give the filled area (even-odd, half-open ends).
+            const double yc = (double(j) + 0.5) * s;
+            if ((a.y <= yc) != (b.y <= yc))
+                crossings[size_t(j - r0)].push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+    }
+    for (int64_t j = r0; j <= r1; ++j) {
+        std::vector<double>& xs = crossings[size_t(j - r0)];
+        std::sort(xs.begin(), xs.end());
+        size_t left = 0;
+        for (int64_t i = c0; i <= c1; ++i) {
+            const double cx = (double(i) + 0.5) * s;
+            while (left < xs.size() && xs[left] < cx)
+                ++left;
+            if (left % 2 == 1 && !border[size_t((j - r0) * width + (i - c0))])
+                visit(i, j);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
+{
+    columns.clear();
+    cell = 0.0;
+    std::vector<double> sides;
+    double boxArea = 0.0;
+    for (const PackChart& chart : charts) {
+        if (chart.orientations.empty() || chart.outline.empty())
+            continue;
+        const Vec2& size = chart.orientations[0].boundsSize;
+        sides.push_back(std::max(size.x, size.y));
+        boxArea += size.x * size.y;
+    }
+    if (sides.empty())
+        return;
+    // The smaller charts (a tenth of them are smaller still) set the cell.
+    const size_t tenth = sides.size() / 10;
+    std::nth_element(sides.begin(), sides.begin() + tenth, sides.end());
+    const double s = std::max(sides[tenth] / cellsPerSmallChart, std::sqrt(4.0 * boxArea / cellBudget));
+    if (s > 0.0 && std::isfinite(s))
+        cell = s;
+}
+
+void OccupancyGrid::UpdateNextLong(Column& column, size_t changed)
+{
+    const auto& gaps = column.gaps;
+    std::vector<uint32_t>& next = column.nextLong;
+    const size_t n = gaps.size();
+    if (n == 0)
+        return;
+    // Entries below the change depend on it only through the chain: stop where it is unchanged.
+    for (size_t i = std::min(changed + 1, n - 1) + 1; i-- > 0;) {
+        const uint32_t value = gaps[i].second - gaps[i].first >= longGap ? gaps[i].first
+                               : i + 1 < n                            ? next[i + 1]
+                                                                      : noRow;
+        if (i < changed && next[i] == value)
+            break;
+        next[i] = value;
+    }
+}
+
+void OccupancyGrid::File(Column& column, uint32_t row)
+{
+    std::vector<uint8_t>& filed = column.filed;
+    if (row < filed.size() && filed[row])
+        return;
+    auto& gaps = column.gaps;
+    auto& next = column.nextLong;
+    if (row >= filed.size()) {
+        // The rows between the old top and this one become a free run of their own.
+        const uint32_t top = static_cast<uint32_t>(filed.size());
+        filed.resize(size_t(row) + 1, 0);
+        filed[row] = 1;
+        if (row > top) {
+            gaps.emplace_back(top, row);
+            next.push_back(noRow);
+            UpdateNextLong(column, gaps.size() - 1);
+        }
+        return;
+    }
+    filed[row] = 1;
+    auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
+                               [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
+    const size_t index = size_t(it - gaps.begin());
+    // it holds row: split it around row.
+    const auto [begin, end] = *it;
+    if (begin < row && row + 1 < end) {
+        it->second = row;
+        gaps.insert(it + 1, {row + 1, end});
+        next.insert(next.begin() + std::ptrdiff_t(index) + 1, noRow);
+    } else if (begin < row) {
+        it->second = row;
+    } else if (row + 1 < end) {
+        it->first = row + 1;
+    } else {
+        gaps.erase(it);
+        next.erase(next.begin() + std::ptrdiff_t(index));
+        if (index > 0)
+            UpdateNextLong(column, index - 1);
+        return;
+    }
+    UpdateNextLong(column, index);
+}
+
+uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_t count)
+{
+    const auto& gaps = column.gaps;
+    auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
+    size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
+    while (i < gaps.size()) {
+        const uint32_t from = std::max(row, gaps[i].first);
+        if (gaps[i].second - from >= count)
+            return from;
+        ++i;
+        if (count >= longGap && i < gaps.size()) {
+            // Gaps shorter than longGap cannot hold the run: go to the next long one.
+            const uint32_t start = column.nextLong[i];
+            if (start == noRow)
+                break;
+            i = size_t(std::lower_bound(gaps.begin() + std::ptrdiff_t(i), gaps.end(), start,
+                                        [](const std::pair<uint32_t, uint32_t>& g, uint32_t r) { return g.first < r; }) -
+                       gaps.begin());
+        }
+    }
+    return std::max(row, static_cast<uint32_t>(column.filed.size()));
+}
+
+void OccupancyGrid::AddPlacedChart(const PackChart& chart)
+{
+    if (cell == 0.0)
+        return;
+    const Vec2 lo = chart.position;
+    const Vec2 hi = chart.position + chart.boundsSize;
+    // Far outside the layout's square (a locked chart out in UV space) the cells are not worth filing.
+    const double limit = std::sqrt(cellBudget) * 4.0 * cell;
+    if (lo.x < 0.0 || lo.y < 0.0 || hi.x > limit || hi.y > limit)
+        return;
+    ForEachInnerCell(chart.outline, lo, hi, cell, [&](int64_t i, int64_t j) {
+        if (size_t(i) >= columns.size())
+            columns.resize(size_t(i) + 1);
+        File(columns[size_t(i)], static_cast<uint32_t>(j));
+    });
+}
+
+double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
+{
+    if (cell == 0.0 || runs.empty())
+        return y;
+    // The candidate only moves up: each run keeps its column.
+    constexpr size_t most = 64;
+    const Column* column[most];
+    size_t n = 0;
+    const double perCell = 1.0 / cell;
+    for (size_t k = 0; k < runs.size() && k < most; ++k) {
+        const double c = std::floor((x + runs[k].x) * perCell);
+        column[k] = c >= 0.0 && c < double(columns.size()) ? &columns[size_t(c)] : nullptr;
+        n = k + 1;
+    }
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t k = 0; k < n; ++k) {
+            if (column[k] == nullptr)
+                continue;
+            const double offset = runs[k].y;
+            // Rows below the grid are free: only the run's part from row 0 up has to find free rows.
+            const double bottom = std::floor((y + offset) * perCell);
+            const double rows = double(runs[k].rows) + std::min(bottom, 0.0);
+            if (rows <= 0.0 || bottom >= double(column[k]->filed.size()))
+                continue;
+            const uint32_t from = static_cast<uint32_t>(std::max(bottom, 0.0));
+            const uint32_t free = FreeRowsFrom(*column[k], from, static_cast<uint32_t>(rows));
+            if (free == from)
+                continue;
+            // Every lower start of the run meets a filed cell: move its lowest cell up to the free rows.
+            double next = std::max(y, double(free) * cell - offset);
+            while (std::floor((next + offset) * perCell) < double(free))
+                next = std::nextafter(next, HUGE_VAL);
+            y = next;
+            moved = true;
+        }
+    }
+    return y;
+}
+
+std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
+                                        size_t limit)
+{
+    std::vector<std::pair<int64_t, int64_t>> cells;
+    ForEachInnerCell(outline, Vec2{0.0, 0.0}, boundsSize, s, [&](int64_t i, int64_t j) { cells.emplace_back(i, j); });
+    std::sort(cells.begin(), cells.end());
+    std::vector<InnerCellRun> runs;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        if (k > 0 && cells[k - 1].first == cells[k].first && cells[k - 1].second + 1 == cells[k].second) {
+            ++runs.back().rows;
+            continue;
+        }
+        runs.push_back({(double(cells[k].first) + 0.5) * s, (double(cells[k].second) + 0.5) * s, 1});
+    }
+    if (runs.size() > limit) {
+        std::vector<InnerCellRun> spread;
+        for (size_t k = 0; k < limit; ++k)
+            spread.push_back(runs[k * runs.size() / limit]);
+        runs = std::move(spread);
+    }
+    return runs;
+}
+
+} // namespace StrandelVectorPacker

@@ -1,0 +1,52 @@
+#pragma once
+// Square cells of packing space that lie wholly inside a placed chart. A candidate whose own inner cells
+// (cells wholly inside its outline) have a centre in such a cell overlaps that chart, so a drop can move
+// past whole runs of these cells at once instead of clearing the placed charts below the free space one
+// by one. Only skips are taken from the grid: the exact segment tests still decide every position.
+
+#include "packer/PackChart.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace StrandelVectorPacker {
+
+class OccupancyGrid {
+public:
+    // Empties the grid and picks its cell size for the charts of a pass: fine enough for the small charts
+    // to have inner cells, coarse enough to stay within a fixed cell budget over their total box area.
+    void Reset(const std::vector<PackChart>& charts);
+    double CellSize() const { return cell; }
+    // Files the inner cells of a placed chart (its outline in packing space).
+    void AddPlacedChart(const PackChart& chart);
+    // The lowest height from y up at which no cell centre of the candidate's inner runs (at x) lies in a
+    // filed cell. Every height in between overlaps a placed chart.
+    double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const;
+
+private:
+    // The filed cells of one column of the grid, and the runs of free cells between them as [begin, end)
+    // rows in ascending order; above the last filed cell every row is free.
+    struct Column {
+        std::vector<uint8_t> filed;
+        std::vector<std::pair<uint32_t, uint32_t>> gaps;
+        // Per gap: the first row of the first gap from it on of at least longGap rows (noRow: none), so
+        // that a look-up for a long run passes the short gaps between stacked charts at once.
+        std::vector<uint32_t> nextLong;
+    };
+    static constexpr uint32_t longGap = 4;
+    static constexpr uint32_t noRow = 0xFFFFFFFFu;
+    static void UpdateNextLong(Column& column, size_t changed);
+    void File(Column& column, uint32_t row);
+    // Lowest row from row on that starts count free rows.
+    static uint32_t FreeRowsFrom(const Column& column, uint32_t row, uint32_t count);
+
+    double cell = 0.0; // 0: the grid is off
+    std::vector<Column> columns;
+};
+
+// The runs of cells of an s-sized grid anchored at the frame's origin that lie wholly inside the outline (a
+// margin away from it), column by column; at most limit of them, spread evenly when there are more.
+std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
+                                   size_t limit);
+
+} // namespace StrandelVectorPacker
