@@ -33,6 +33,9 @@ void fillBackgroundGradient(glm::vec2 resolution, const glm::vec2& position, glm
 void setViewportMargins(std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t left);
 void getViewportMargins(std::int32_t& top, std::int32_t& right, std::int32_t& bottom, std::int32_t& left);
 
+// Radius and bias of the ambient occlusion, in view-space units; taken up by the next frame. Any thread.
+void updateSSAORadiusBias(float radius, float bias);
+
 void setAntiAliasing(bool geometry, bool uv);
 std::pair<bool, bool> getAntiAliasing();
 

@@ -9,6 +9,6 @@ float FrameClock::tick(std::uint64_t nowUsec)
     // A clock that went backwards gives 0, not a huge unsigned difference.
     const std::uint64_t elapsed = nowUsec >= previousUsec ? nowUsec - previousUsec : 0;
     previousUsec = nowUsec;
-    const float seconds = static_cast<float>(static_cast<double>(elapsed) * 0.000001);
-    return seconds > longestFrame ? 0.f : seconds;
+    rawSeconds = static_cast<float>(static_cast<double>(elapsed) * 0.000001);
+    return rawSeconds > longestFrame ? 0.f : rawSeconds;
 }

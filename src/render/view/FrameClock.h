@@ -10,8 +10,11 @@ public:
 
     // Seconds since the previous tick, limited as above; the first tick gives 0.
     float tick(std::uint64_t nowUsec);
+    // The last tick's seconds without the limit.
+    float lastRawSeconds() const { return rawSeconds; }
 
 private:
     std::uint64_t previousUsec = 0;
     bool started = false;
+    float rawSeconds = 0.f;
 };
