@@ -7,11 +7,10 @@
 
 #include <Colours.h>
 #include <DisplayParams.h>
-#include <GeometryPass.h>
 #include <LooksManager.h>
 #include <Signaling.h>
 #include <ViewSwitch.h>
-#include <frame/ViewportFrame.h>
+#include <ViewportFrame.h>
 
 namespace {
 
@@ -70,7 +69,7 @@ void FboInSGRenderer::setRenderAreaMargin(int top, int right, int bottom, int le
 
 void FboInSGRenderer::updateSSAORadiusBias(float radius, float bias)
 {
-    gl::ssao.setRadiusAndBias({radius, bias});
+    gl::updateSSAORadiusBias(radius, bias);
 }
 
 QString FboInSGRenderer::getActiveViewMode() const
