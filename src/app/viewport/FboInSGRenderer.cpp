@@ -4,18 +4,55 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QOpenGLContext>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QRunnable>
+#include <QSGRendererInterface>
+#include <QThread>
 #include <QTimer>
 
 #include <DataProcessingScheduler.h>
 #include <FileIO.h>
 #include <GeneratedImageCache.h>
 #include <RendererStorage.h>
+#include <Signaling.h>
 
 FboInSGRenderer::~FboInSGRenderer()
 {
     // A running job holds copies of this item's address in its callback and writes the scene it packs;
     // quitting cancels it and waits, so nothing it reports outlives the window.
     DataProcessingScheduler::shutdown();
+    // A load that is still running posts its result to an item that is gone; wait for it while the
+    // application object, which the posting needs, still exists.
+    waitForSceneLoad();
+}
+
+void FboInSGRenderer::runWithGLContext(const std::function<void()>& work)
+{
+    QQuickWindow* view = window();
+    if (!view) {
+        work();
+        return;
+    }
+    auto* context = static_cast<QOpenGLContext*>(
+        view->rendererInterface()->getResource(view, QSGRendererInterface::OpenGLContextResource));
+    if (context && context->thread() == QThread::currentThread() && context->makeCurrent(view)) {
+        work();
+        return;
+    }
+    // No context yet (before the first frame) or it lives on a render thread: the scene graph runs the
+    // job there with the context current, before it takes over the item's requests.
+    view->scheduleRenderJob(QRunnable::create(work), QQuickWindow::BeforeSynchronizingStage);
+    update();
+}
+
+double FboInSGRenderer::devicePixelRatio() const
+{
+    const QQuickWindow* view = signaling.getView();
+    if (!view)
+        view = window();
+    return view ? view->effectiveDevicePixelRatio() : 1.0;
 }
 
 bool FboInSGRenderer::areUVIconsReady() const
@@ -53,8 +90,11 @@ void FboInSGRenderer::makeScreenshot(const QString& id)
 
 void dispatchToMainThread(const std::function<void()>& function)
 {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return; // the application is gone: there is no main thread left to run it
     auto* timer = new QTimer();
-    timer->moveToThread(QCoreApplication::instance()->thread());
+    timer->moveToThread(application->thread());
     timer->setSingleShot(true);
     QObject::connect(
         timer, &QTimer::timeout, timer,
