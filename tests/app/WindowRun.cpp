@@ -49,7 +49,11 @@ int runWindow(const std::function<void(QQuickView&)>& script)
 bool waitFrames(QQuickView& view, int count)
 {
     QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
+    QQuickItem* item = viewportItem(view);
     for (int frame = 0; frame < count; ++frame) {
+        // The viewport redraws its framebuffer only when it was asked to.
+        if (item)
+            item->update();
         view.update();
         if (!swapped.wait(5000))
             return false;

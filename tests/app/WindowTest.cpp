@@ -1,25 +1,33 @@
 // The window mode as main starts it, under a virtual X display (label gl): the window's size and icon,
-// the viewport in the window, the exit, and the renderer's UV icons and thumbnails.
+// the viewport in the window, the exit, the renderer's UV icons and thumbnails, loaded models, margins
+// at a device pixel ratio of 2.
 #include "WindowRun.h"
 
 #include <FboInSGRenderer.h>
 #include <GeneratedImageCache.h>
 #include <MatcapTexture.h>
+#include <RendererStorage.h>
 #include <Signaling.h>
 #include <ViewportFrame.h>
 #include <quilm3d/ShaderCache.h>
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSGRendererInterface>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -169,6 +177,178 @@ TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
         EXPECT_EQ(emptyEdgePixels, 0) << "margin pixels at the thumbnail's edges";
         // The background gradient's centre sits in the middle of the views.
         EXPECT_LE(channelDistance(thumbnail.pixel(370, 280), qRgb(0, 128, 64)), 8);
+    });
+    EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// A unit cube with one UV square per face: wherever the camera frames it, it covers the middle of
+// the views.
+const char* const cubeObj = R"(o Cube
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+f 1/1 2/2 6/3 5/4
+f 2/1 3/2 7/3 6/4
+f 3/1 4/2 8/3 7/4
+f 4/1 1/2 5/3 8/4
+)";
+
+// A thin upright slab, far from the cube's outline.
+const char* const slabObj = R"(o Slab
+v -0.1 -3 -0.1
+v 0.1 -3 -0.1
+v 0.1 3 -0.1
+v -0.1 3 -0.1
+v -0.1 -3 0.1
+v 0.1 -3 0.1
+v 0.1 3 0.1
+v -0.1 3 0.1
+vt 0 0
+vt 0.5 0
+vt 0.5 0.25
+vt 0 0.25
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+f 1/1 2/2 6/3 5/4
+f 2/1 3/2 7/3 6/4
+f 3/1 4/2 8/3 7/4
+f 4/1 1/2 5/3 8/4
+)";
+
+QString writeModel(const QTemporaryDir& folder, const QString& name, const char* text)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+        throw std::runtime_error("cannot write the model fixture");
+    return path;
+}
+
+// Loads the file through the item as a drop does; the id of the new scene, or nothing on failure.
+std::optional<uuids::uuid> load(FboInSGRenderer& item, const QString& path)
+{
+    QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+    QSignalSpy notified(&signaling, &Signaling::userNotification);
+    item.fileDropped(QUrl::fromLocalFile(path));
+    if (!completed.wait(30000) || !completed.first().at(0).toBool()) {
+        ADD_FAILURE() << "load of " << path.toStdString() << " failed: "
+                      << (notified.isEmpty() ? std::string() : notified.first().at(1).toString().toStdString());
+        return std::nullopt;
+    }
+    return uuids::uuid::from_string(completed.first().at(2).toString().toStdString());
+}
+
+bool hasFullPictureSet(const uuids::uuid& scene)
+{
+    GeneratedImageCache& cache = GeneratedImageCache::get();
+    bool all = cache.getImage(scene, "icon").width() > 0;
+    for (int channel = 0; channel < 8; ++channel)
+        all = all && cache.getImage(scene, std::to_string(channel)).size() == QSize(144, 144);
+    return all;
+}
+
+} // namespace
+
+// What the main window does after a load (switch to the scene, ask for its thumbnail), then quit: the
+// model is drawn, its pictures are made, and the process ends with 0 having released its scenes.
+TEST(Window, LoadedModelIsDrawnAndQuittingExitsWithZero)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeModel(folder, "cube.obj", cubeObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> scene = load(item, path);
+        ASSERT_TRUE(scene.has_value()) << "the cube did not load";
+        const QString id = QString::fromStdString(uuids::to_string(*scene));
+        item.switchScene(id);
+        item.makeScreenshot(id);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        const QImage grab = view.grabWindow();
+        const QRgb middle = grab.pixel(grab.width() / 2, grab.height() / 2);
+        EXPECT_GT(channelDistance(middle, qRgb(0, 128, 64)), 24) << "the cube covers the middle: " << std::hex << middle;
+        EXPECT_TRUE(hasFullPictureSet(*scene));
+        EXPECT_EQ(GeneratedImageCache::get().getImage(*scene, "icon").size(), grab.size());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(getRendererStorage().getScenes().empty()) << "the render scenes went with the context";
+}
+
+// Requests keep their scene: two scenes asking for icons and thumbnails before one frame (two loads
+// finishing together) both get theirs, each of its own model.
+TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
+    const QString slabPath = writeModel(folder, "slab.obj", slabObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> cube = load(item, cubePath);
+        const std::optional<uuids::uuid> slab = load(item, slabPath);
+        ASSERT_TRUE(cube && slab);
+        ASSERT_TRUE(waitFrames(view, 3));
+        GeneratedImageCache& cache = GeneratedImageCache::get();
+        cache.deleteSceneCache(*cube);
+        cache.deleteSceneCache(*slab);
+
+        // As the two loads' continuations and the main window's answers do, with no frame between.
+        const QString cubeId = QString::fromStdString(uuids::to_string(*cube));
+        const QString slabId = QString::fromStdString(uuids::to_string(*slab));
+        item.createUVIcons(*cube);
+        item.createUVIcons(*slab);
+        item.switchScene(cubeId);
+        item.makeScreenshot(cubeId);
+        item.switchScene(slabId);
+        item.makeScreenshot(slabId);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        EXPECT_TRUE(hasFullPictureSet(*cube));
+        EXPECT_TRUE(hasFullPictureSet(*slab));
+        EXPECT_NE(cache.getImage(*cube, "icon"), cache.getImage(*slab, "icon"));
+        EXPECT_NE(cache.getImage(*cube, "0"), cache.getImage(*slab, "0"));
+        EXPECT_EQ(getRendererStorage().getActiveSceneId(), *slab) << "serving requests leaves the active scene";
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// Margins come in logical pixels; at 2 device pixels per logical pixel the views must still end where
+// the panel begins. The strip right of the views stays empty, so the window's white shows there.
+TEST(Window, RightMarginKeepsItsLogicalStripClearAtScaleTwo)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        ASSERT_DOUBLE_EQ(view.devicePixelRatio(), 2.0);
+        viewport(view).setRenderAreaMargin(0, 100, 0, 0);
+        ASSERT_TRUE(waitFrames(view, 2));
+        std::int32_t top = 0, right = 0, bottom = 0, left = 0;
+        gl::getViewportMargins(top, right, bottom, left);
+        EXPECT_EQ(right, 200);
+        const QImage grab = view.grabWindow();
+        ASSERT_EQ(grab.width(), 2 * view.width());
+        const int y = grab.height() / 2;
+        const int stripStart = 2 * (view.width() - 100);
+        for (const int logical : {view.width() - 96, view.width() - 80, view.width() - 40, view.width() - 3})
+            EXPECT_EQ(grab.pixel(2 * logical, y), qRgb(255, 255, 255)) << "logical x " << logical;
+        for (const int x : {stripStart - 4, stripStart - 40, grab.width() / 2})
+            EXPECT_NE(grab.pixel(x, y), qRgb(255, 255, 255)) << "device x " << x << " shows the views";
     });
     EXPECT_EQ(result, 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ModelFileWorker.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,11 +9,16 @@
 
 #include <filesystem>
 
-// The window tests start the window mode themselves (it makes the application object). They run with a
+// The window tests start the window mode themselves (it makes the application object) and read model
+// files through this program as their worker, as main does. They run with a
 // configuration folder of their own whose preferences switch the update check off, so no test asks
 // the network or touches the user's preferences.
 int main(int argc, char** argv)
 {
+    // Model files are read by a child process of this program, as in the application.
+    int workerExitCode = 0;
+    if (modelworker::runAsModelFileWorker(argc, argv, workerExitCode))
+        return workerExitCode;
     testing::InitGoogleTest(&argc, argv);
     QTemporaryDir configHome;
     if (!configHome.isValid())
