@@ -8,6 +8,7 @@
 #include <MatcapTexture.h>
 #include <RendererStorage.h>
 #include <Signaling.h>
+#include <ViewSwitch.h>
 #include <ViewportFrame.h>
 #include <quilm3d/ShaderCache.h>
 
@@ -349,6 +350,57 @@ TEST(Window, RightMarginKeepsItsLogicalStripClearAtScaleTwo)
             EXPECT_EQ(grab.pixel(2 * logical, y), qRgb(255, 255, 255)) << "logical x " << logical;
         for (const int x : {stripStart - 4, stripStart - 40, grab.width() / 2})
             EXPECT_NE(grab.pixel(x, y), qRgb(255, 255, 255)) << "device x " << x << " shows the views";
+    });
+    EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// The area holding the UV edges of a picture (light grey to white, opaque: the background is green, the
+// tile guides yellow); empty when there are none.
+QRect uvEdgeArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255 && qRed(pixel) > 120 && qGreen(pixel) > 120 && qBlue(pixel) > 120)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+} // namespace
+
+// The slab's UVs fill u 0..0.5, v 0..0.25: in an upright picture of the UV view they sit low and left,
+// in its icon as in its thumbnail.
+TEST(Window, UVIconAndThumbnailStandUpright)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeModel(folder, "slab.obj", slabObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> scene = load(item, path);
+        ASSERT_TRUE(scene.has_value());
+        const QString id = QString::fromStdString(uuids::to_string(*scene));
+        item.switchScene(id);
+        gl::toggleViewModeToUV(true);
+        item.makeScreenshot(id);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        const QImage icon = GeneratedImageCache::get().getImage(*scene, "0");
+        const QRect iconEdges = uvEdgeArea(icon);
+        ASSERT_FALSE(iconEdges.isEmpty()) << "the icon shows the slab's UV edges";
+        EXPECT_GT(iconEdges.top(), icon.height() / 2) << "low v is at the bottom of the icon";
+        EXPECT_LT(iconEdges.right(), icon.width() * 3 / 4);
+
+        const QImage thumbnail = GeneratedImageCache::get().getImage(*scene, "icon");
+        const QRect thumbnailEdges = uvEdgeArea(thumbnail);
+        ASSERT_FALSE(thumbnailEdges.isEmpty()) << "the thumbnail shows the UV view";
+        EXPECT_GT(thumbnailEdges.top(), thumbnail.height() / 2) << "low v is at the bottom of the thumbnail";
+        EXPECT_LT(thumbnailEdges.left(), thumbnail.width() / 2);
     });
     EXPECT_EQ(result, 0);
 }
