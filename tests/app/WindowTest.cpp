@@ -3,6 +3,7 @@
 // at a device pixel ratio of 2.
 #include "WindowRun.h"
 
+#include <DisplayParams.h>
 #include <FboInSGRenderer.h>
 #include <GeneratedImageCache.h>
 #include <MatcapTexture.h>
@@ -156,7 +157,8 @@ TEST(Window, UVIconsAreDrawnAFrameAfterTheRequestAndAnnouncedAFrameLater)
 
 // The thumbnail is exactly the area of the views: margins top 10, right 20, bottom 30, left 40 on an
 // 800 x 600 item give x 40..779 and y 10..569. The margins are empty in the thumbnail's frame, so a
-// crop off by a row or taken from a mirrored picture shows them at its edges.
+// crop off by a row or taken from a mirrored picture shows them at its edges. The user's look is back
+// afterwards.
 TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
 {
     const int result = runWindow([](QQuickView& view) {
@@ -165,8 +167,17 @@ TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
         ASSERT_TRUE(waitFrames(view, 2));
         ASSERT_EQ(viewportItem(view)->size(), QSizeF(800, 600));
         gl::setViewportMargins(10, 20, 30, 40);
+        // The user's look around a thumbnail (which is taken in the default look) stays as it was.
+        gl::enableWireframeRendering(true);
+        gl::enableSeamsRendering(true);
+        gl::getDisplayParams().uvTiling = 3.f;
+        const gl::DisplayParams before = gl::getDisplayParams();
+        const std::string lookBefore = gl::getActiveMatcapPath();
         viewport(view).makeScreenshot("00000000-0000-0000-0000-000000000000");
         ASSERT_TRUE(waitFrames(view, 2));
+        EXPECT_EQ(gl::getDisplayParams().flags, before.flags);
+        EXPECT_EQ(gl::getDisplayParams().uvTiling, 3.f);
+        EXPECT_EQ(gl::getActiveMatcapPath(), lookBefore);
 
         const QImage thumbnail = GeneratedImageCache::get().getImage(uuids::uuid(), "icon");
         ASSERT_EQ(thumbnail.size(), QSize(740, 560));
