@@ -272,6 +272,20 @@ bool hasFullPictureSet(const uuids::uuid& scene)
     return all;
 }
 
+QString idText(const uuids::uuid& scene)
+{
+    return QString::fromStdString(uuids::to_string(scene));
+}
+
+// Loads the file and makes it the active scene, as the main window does when the load completes.
+std::optional<uuids::uuid> loadAndSwitch(FboInSGRenderer& item, const QString& path)
+{
+    const std::optional<uuids::uuid> scene = load(item, path);
+    if (scene)
+        item.switchScene(idText(*scene));
+    return scene;
+}
+
 } // namespace
 
 // What the main window does after a load (switch to the scene, ask for its thumbnail), then quit: the
@@ -284,11 +298,9 @@ TEST(Window, LoadedModelIsDrawnAndQuittingExitsWithZero)
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
         FboInSGRenderer& item = viewport(view);
-        const std::optional<uuids::uuid> scene = load(item, path);
+        const std::optional<uuids::uuid> scene = loadAndSwitch(item, path);
         ASSERT_TRUE(scene.has_value()) << "the cube did not load";
-        const QString id = QString::fromStdString(uuids::to_string(*scene));
-        item.switchScene(id);
-        item.makeScreenshot(id);
+        item.makeScreenshot(idText(*scene));
         ASSERT_TRUE(waitFrames(view, 4));
 
         const QImage grab = view.grabWindow();
@@ -321,8 +333,8 @@ TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
         cache.deleteSceneCache(*slab);
 
         // As the two loads' continuations and the main window's answers do, with no frame between.
-        const QString cubeId = QString::fromStdString(uuids::to_string(*cube));
-        const QString slabId = QString::fromStdString(uuids::to_string(*slab));
+        const QString cubeId = idText(*cube);
+        const QString slabId = idText(*slab);
         item.createUVIcons(*cube);
         item.createUVIcons(*slab);
         item.switchScene(cubeId);
@@ -393,12 +405,10 @@ TEST(Window, UVIconAndThumbnailStandUpright)
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
         FboInSGRenderer& item = viewport(view);
-        const std::optional<uuids::uuid> scene = load(item, path);
+        const std::optional<uuids::uuid> scene = loadAndSwitch(item, path);
         ASSERT_TRUE(scene.has_value());
-        const QString id = QString::fromStdString(uuids::to_string(*scene));
-        item.switchScene(id);
         gl::toggleViewModeToUV(true);
-        item.makeScreenshot(id);
+        item.makeScreenshot(idText(*scene));
         ASSERT_TRUE(waitFrames(view, 4));
 
         const QImage icon = GeneratedImageCache::get().getImage(*scene, "0");
