@@ -1,5 +1,7 @@
 #include "FboInSGRenderer.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
@@ -62,20 +64,27 @@ bool FboInSGRenderer::areUVIconsReady() const
 void FboInSGRenderer::createUVIcon(std::uint32_t channel)
 {
     // The renderer skips channels past the last one.
-    pendingUVIconChannels.push_back(channel);
+    pendingUVIconChannels.push_back({getRendererStorage().getActiveSceneId(), channel});
     update();
 }
 
 void FboInSGRenderer::createUVIcons()
 {
+    createUVIcons(getRendererStorage().getActiveSceneId());
+}
+
+void FboInSGRenderer::createUVIcons(const uuids::uuid& scene)
+{
     for (std::uint32_t channel = 0; channel < FileIO::numMapChannels(); ++channel)
-        pendingUVIconChannels.push_back(channel);
+        pendingUVIconChannels.push_back({scene, channel});
     update();
 }
 
 void FboInSGRenderer::makeScreenshot(const QString& id)
 {
-    pendingScreenshotId = id;
+    const uuids::uuid scene = uuids::uuid::from_string(id.toStdString()).value_or(getRendererStorage().getActiveSceneId());
+    if (std::find(pendingScreenshotIds.begin(), pendingScreenshotIds.end(), scene) == pendingScreenshotIds.end())
+        pendingScreenshotIds.push_back(scene);
     update();
 }
 

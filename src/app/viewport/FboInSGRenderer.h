@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,14 @@
 #include <QUrl>
 
 #include <Uuid.h>
+
+// A UV icon for the renderer to draw: one channel of the scene it was asked for. Requests made before
+// one frame may be for different scenes (two loads finishing before a frame), so each keeps its scene.
+struct UVIconRequest {
+    uuids::uuid scene;
+    std::uint32_t channel = 0;
+    bool operator==(const UVIconRequest&) const = default;
+};
 
 // The viewport item, known to the QML as `Renderer`: it owns the link to the viewport renderer and is
 // the one object through which the QML reaches the application core. The invokables for scenes,
@@ -29,6 +36,7 @@ public:
 
     Renderer* createRenderer() const override;
 
+    // The thumbnail of the scene `id` (the active scene when the text is no scene id).
     Q_INVOKABLE void makeScreenshot(const QString& id);
     Q_INVOKABLE void log(const QString& message, int severity = 2);
     Q_INVOKABLE void matcapSelected(int slot);
@@ -64,6 +72,7 @@ public:
                                     QColor wires, QColor hover, QColor selection, QColor selectHover,
                                     QColor minStretch, QColor midStretch, QColor maxStretch);
     Q_INVOKABLE void setRenderAreaMargin(int top, int right, int bottom, int left);
+    // For the active scene.
     Q_INVOKABLE void createUVIcon(std::uint32_t channel);
     Q_INVOKABLE void createUVIcons();
     Q_INVOKABLE void requestSynchronize();
@@ -98,9 +107,13 @@ public:
     // the default object settings, otherwise every object packs with its own settings.
     bool processUV(bool quick, int sourceChannel, int targetChannel);
 
+    // Every channel of a scene that need not be the active one (a load that just finished).
+    void createUVIcons(const uuids::uuid& scene);
+
     // Requests for the next frame, taken over by the renderer when the scene graph synchronises.
-    std::optional<QString> pendingScreenshotId;
-    std::vector<std::uint32_t> pendingUVIconChannels;
+    // Thumbnails: each scene once, in request order.
+    std::vector<uuids::uuid> pendingScreenshotIds;
+    std::vector<UVIconRequest> pendingUVIconChannels;
 
 private:
     // Runs OpenGL work with the window's context current: at once when the context can be made current
@@ -114,10 +127,12 @@ private:
     // The continuation of a successful load, on the GUI thread.
     void completeSceneLoad(const uuids::uuid& id, const std::string& path, const QUrl& url);
     // The completion of a successful packing run, on the GUI thread.
-    void completePacking(const std::vector<std::uint32_t>& objectIds, const std::vector<std::uint32_t>& targetChannels);
-    // The UV view and the icons of changed channels, after copies, swaps, removals, undo and redo.
-    void refreshChannels(const std::vector<std::uint32_t>& objects, const std::vector<std::uint32_t>& channels,
-                         const std::vector<std::uint32_t>& shownIfActive);
+    void completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
+                         const std::vector<std::uint32_t>& targetChannels);
+    // Queues the icons of changed channels of the scene and, when it is the scene on display, the rebuild
+    // of its UV view; the channel shown is switched again when it is among `shownIfActive`.
+    void refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
+                         const std::vector<std::uint32_t>& channels, const std::vector<std::uint32_t>& shownIfActive);
     bool applyHistoryStep(bool redo);
 };
 

@@ -88,14 +88,14 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
     }
 
     QPointer<FboInSGRenderer> item(this);
-    DataCallback callback = [objectIds, targetChannels, item](DataCallbackType kind, double progress,
-                                                              const std::string& text) {
+    DataCallback callback = [scene, objectIds, targetChannels, item](DataCallbackType kind, double progress,
+                                                                     const std::string& text) {
         signaling.emitProgressUpdate(static_cast<unsigned>(kind), progress, text);
         if (kind != DataCallbackType::COMPLETE_SUCCESS)
             return;
-        dispatchToMainThread([objectIds, targetChannels, item]() {
+        dispatchToMainThread([scene, objectIds, targetChannels, item]() {
             if (item)
-                item->completePacking(objectIds, targetChannels);
+                item->completePacking(scene, objectIds, targetChannels);
         });
     };
 
@@ -106,11 +106,12 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
     return true;
 }
 
-void FboInSGRenderer::completePacking(const std::vector<std::uint32_t>& objectIds,
+void FboInSGRenderer::completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
                                       const std::vector<std::uint32_t>& targetChannels)
 {
     gl::requestUVUpdate(objectIds, targetChannels);
-    pendingUVIconChannels.insert(pendingUVIconChannels.end(), targetChannels.begin(), targetChannels.end());
+    for (std::uint32_t channel : targetChannels)
+        pendingUVIconChannels.push_back({scene, channel});
     requestSynchronize();
     // A scene without objects has no first target channel: the list keeps its channel.
     if (!targetChannels.empty())
@@ -124,12 +125,16 @@ void FboInSGRenderer::stopProcessingUV()
     DataProcessingScheduler::stop();
 }
 
-void FboInSGRenderer::refreshChannels(const std::vector<std::uint32_t>& objects,
+void FboInSGRenderer::refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
                                       const std::vector<std::uint32_t>& channels,
                                       const std::vector<std::uint32_t>& shownIfActive)
 {
+    for (std::uint32_t channel : channels)
+        pendingUVIconChannels.push_back({scene, channel});
+    // The UV view rebuilds the objects of the scene on display: a step of another scene leaves it be.
+    if (scene != getRendererStorage().getActiveSceneId())
+        return;
     gl::requestUVUpdate(objects, channels);
-    pendingUVIconChannels.insert(pendingUVIconChannels.end(), channels.begin(), channels.end());
     const std::uint32_t shown = getRendererStorage().getActiveUVMap();
     if (std::find(shownIfActive.begin(), shownIfActive.end(), shown) != shownIfActive.end())
         runWithGLContext([shown]() { gl::setActiveUVMap(static_cast<std::int32_t>(shown)); });
@@ -153,7 +158,7 @@ bool FboInSGRenderer::copyUV(int sourceChannel, int targetChannel)
                             "Copy UV from channel " + std::to_string(source) + " to " + std::to_string(target));
     const bool ok = UVTools::copyUV(scene, source, target, objectIds);
     if (ok)
-        refreshChannels(objectIds, {target}, {static_cast<std::uint32_t>(targetChannel)});
+        refreshChannels(scene, objectIds, {target}, {static_cast<std::uint32_t>(targetChannel)});
     update();
     return ok;
 }
@@ -177,7 +182,7 @@ bool FboInSGRenderer::swapUV(int sourceChannel, int targetChannel)
     Undo::get().addUndoStep(scene, pairs, "Swap UV channels " + std::to_string(a) + " and " + std::to_string(b));
     const bool ok = UVTools::swapUV(scene, a, b, objectIds);
     if (ok)
-        refreshChannels(objectIds, {a, b},
+        refreshChannels(scene, objectIds, {a, b},
                         {static_cast<std::uint32_t>(sourceChannel), static_cast<std::uint32_t>(targetChannel)});
     update();
     return ok;
@@ -197,7 +202,7 @@ void FboInSGRenderer::removeUVMap(int channel)
         pairs.emplace_back(object, removed);
     Undo::get().addUndoStep(scene, pairs, "Remove map channel " + std::to_string(removed));
     SceneStorage::get().discardUVChannel(scene, removed);
-    refreshChannels(objects, {removed}, {removed});
+    refreshChannels(scene, objects, {removed}, {removed});
     update();
 }
 
@@ -218,7 +223,7 @@ bool FboInSGRenderer::applyHistoryStep(bool redo)
     }
     if (objects.empty() || channels.empty())
         return true;
-    refreshChannels(objects, channels, channels);
+    refreshChannels(*scene, objects, channels, channels);
     update();
     return true;
 }
