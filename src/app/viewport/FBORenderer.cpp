@@ -17,6 +17,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLExtraFunctions>
 #include <QQuickOpenGLUtils>
 
 #include <algorithm>
@@ -131,6 +132,9 @@ void FBORenderer::render()
     if (!pendingScreenshotIds.empty())
         renderThumbnails(size);
 
+    // The reset unbinds the element buffer before the vertex array: unbound first, the last drawn
+    // mesh's vertex array keeps its indices.
+    QOpenGLContext::currentContext()->extraFunctions()->glBindVertexArray(0);
     QQuickOpenGLUtils::resetOpenGLState();
 }
 
