@@ -1,6 +1,7 @@
 #include "StartModes.h"
 
 #include <AppInfo.h>
+#include <FileIO.h>
 #include <FboInSGRenderer.h>
 #include <Logging.h>
 #include <QmlImageProvider.h>
@@ -65,6 +66,9 @@ int runGui(int argc, char** argv)
     // Qt 6.4 picks another style on Linux; the interface is drawn for Material.
     QQuickStyle::setStyle("Material");
     registerQmlTypes();
+    // The model-file component plugs its readers and writers into the scene store when it is made;
+    // before that a dropped file has no importer.
+    FileIO::get();
 
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/");

@@ -13,11 +13,11 @@
 #include <Signaling.h>
 #include <UpdateCheck.h>
 #include <ViewportFrame.h>
+#include <quilm3d/GLFunctions.h>
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLExtraFunctions>
 #include <QQuickOpenGLUtils>
 
 #include <algorithm>
@@ -126,15 +126,21 @@ void FBORenderer::render()
         update();
     }
 
+    // The frame fills only the views: cleared first, the margins never keep an older picture (margins
+    // that grew would otherwise still show the views' old edge).
+    fbo->bind();
+    QOpenGLFunctions* functions = QOpenGLContext::currentContext()->functions();
+    functions->glClearColor(0.f, 0.f, 0.f, 0.f);
+    functions->glClear(GL_COLOR_BUFFER_BIT);
     if (gl::render(fbo->handle(), size.width(), size.height()))
         update();
 
     if (!pendingScreenshotIds.empty())
         renderThumbnails(size);
 
-    // The reset unbinds the element buffer before the vertex array: unbound first, the last drawn
-    // mesh's vertex array keeps its indices.
-    QOpenGLContext::currentContext()->extraFunctions()->glBindVertexArray(0);
+    // Qt's reset unbinds the element buffer before the vertex array: with one of ours still bound, it
+    // would take that array's index buffer away and the next draw would read indices from nowhere.
+    quilm3d::gl().glBindVertexArray(0);
     QQuickOpenGLUtils::resetOpenGLState();
 }
 

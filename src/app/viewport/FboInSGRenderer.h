@@ -75,6 +75,8 @@ public:
     // For the active scene.
     Q_INVOKABLE void createUVIcon(std::uint32_t channel);
     Q_INVOKABLE void createUVIcons();
+    // Every channel of a scene that need not be the active one (a load that just finished).
+    void createUVIcons(const uuids::uuid& scene);
     Q_INVOKABLE void requestSynchronize();
     Q_INVOKABLE void updateSSAORadiusBias(float radius, float bias);
     Q_INVOKABLE QString getActiveViewMode() const;
@@ -107,8 +109,6 @@ public:
     // the default object settings, otherwise every object packs with its own settings.
     bool processUV(bool quick, int sourceChannel, int targetChannel);
 
-    // Every channel of a scene that need not be the active one (a load that just finished).
-    void createUVIcons(const uuids::uuid& scene);
 
     // Requests for the next frame, taken over by the renderer when the scene graph synchronises.
     // Thumbnails: each scene once, in request order.

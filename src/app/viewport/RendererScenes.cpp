@@ -96,6 +96,7 @@ void FboInSGRenderer::completeSceneLoad(const uuids::uuid& id, const std::string
         for (unsigned object = 0; object < numObjects; ++object)
             for (std::uint32_t channel = 0; channel < FileIO::numMapChannels(); ++channel)
                 gl::loadUV(id, object, channel);
+        // The scene is not active yet: the QML switches to it when it hears of the load.
         createUVIcons(id);
         safelog::trace("loadUV and createUVIcons completed in {} sec", stopwatch.seconds());
 
