@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +45,17 @@ std::vector<std::uint32_t> processingObjects(const uuids::uuid& scene)
 {
     std::uint32_t first = 0;
     return SceneStorage::get().getProcessingObjectIds(scene, first);
+}
+
+// The scene and objects a copy or swap works on: nothing while a job runs or without an active scene.
+std::optional<std::pair<uuids::uuid, std::vector<std::uint32_t>>> channelEditTarget()
+{
+    if (DataProcessingScheduler::isRunning())
+        return std::nullopt;
+    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
+    if (scene.is_nil())
+        return std::nullopt;
+    return std::pair{scene, processingObjects(scene)};
 }
 
 } // namespace
@@ -142,14 +155,12 @@ void FboInSGRenderer::refreshChannels(const uuids::uuid& scene, const std::vecto
 
 bool FboInSGRenderer::copyUV(int sourceChannel, int targetChannel)
 {
-    if (DataProcessingScheduler::isRunning())
+    const auto edit = channelEditTarget();
+    if (!edit)
         return false;
-    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
-    if (scene.is_nil())
-        return false;
+    const auto& [scene, objectIds] = *edit;
     const std::uint32_t source = viewportlimits::clampChannel(sourceChannel);
     const std::uint32_t target = viewportlimits::clampChannel(targetChannel);
-    const std::vector<std::uint32_t> objectIds = processingObjects(scene);
 
     std::vector<Undo::ChannelPair> pairs;
     for (std::uint32_t object : objectIds)
@@ -165,14 +176,12 @@ bool FboInSGRenderer::copyUV(int sourceChannel, int targetChannel)
 
 bool FboInSGRenderer::swapUV(int sourceChannel, int targetChannel)
 {
-    if (DataProcessingScheduler::isRunning())
+    const auto edit = channelEditTarget();
+    if (!edit)
         return false;
-    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
-    if (scene.is_nil())
-        return false;
+    const auto& [scene, objectIds] = *edit;
     const std::uint32_t a = viewportlimits::clampChannel(sourceChannel);
     const std::uint32_t b = viewportlimits::clampChannel(targetChannel);
-    const std::vector<std::uint32_t> objectIds = processingObjects(scene);
 
     std::vector<Undo::ChannelPair> pairs;
     for (std::uint32_t object : objectIds) {
