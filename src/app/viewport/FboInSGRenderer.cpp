@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QQuickOpenGLUtils>
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QRunnable>
@@ -39,6 +41,10 @@ void FboInSGRenderer::runWithGLContext(const std::function<void()>& work)
         view->rendererInterface()->getResource(view, QSGRendererInterface::OpenGLContextResource));
     if (context && context->thread() == QThread::currentThread() && context->makeCurrent(view)) {
         work();
+        // Leave none of our bindings to the scene graph. The vertex array goes first: the reset unbinds
+        // the element buffer, which would otherwise take the indices from a mesh's vertex array.
+        context->extraFunctions()->glBindVertexArray(0);
+        QQuickOpenGLUtils::resetOpenGLState();
         return;
     }
     // No context yet (before the first frame) or it lives on a render thread: the scene graph runs the

@@ -36,6 +36,7 @@ public:
 
     Renderer* createRenderer() const override;
 
+    // The thumbnail of the scene `id` (the active scene when the text is no scene id).
     Q_INVOKABLE void makeScreenshot(const QString& id);
     Q_INVOKABLE void log(const QString& message, int severity = 2);
     Q_INVOKABLE void matcapSelected(int slot);
@@ -108,6 +109,7 @@ public:
     // the default object settings, otherwise every object packs with its own settings.
     bool processUV(bool quick, int sourceChannel, int targetChannel);
 
+
     // Requests for the next frame, taken over by the renderer when the scene graph synchronises.
     // Thumbnails: each scene once, in request order.
     std::vector<uuids::uuid> pendingScreenshotIds;
@@ -125,10 +127,12 @@ private:
     // The continuation of a successful load, on the GUI thread.
     void completeSceneLoad(const uuids::uuid& id, const std::string& path, const QUrl& url);
     // The completion of a successful packing run, on the GUI thread.
-    void completePacking(const std::vector<std::uint32_t>& objectIds, const std::vector<std::uint32_t>& targetChannels);
-    // The UV view and the icons of changed channels, after copies, swaps, removals, undo and redo.
-    void refreshChannels(const std::vector<std::uint32_t>& objects, const std::vector<std::uint32_t>& channels,
-                         const std::vector<std::uint32_t>& shownIfActive);
+    void completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
+                         const std::vector<std::uint32_t>& targetChannels);
+    // Queues the icons of changed channels of the scene and, when it is the scene on display, the rebuild
+    // of its UV view; the channel shown is switched again when it is among `shownIfActive`.
+    void refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
+                         const std::vector<std::uint32_t>& channels, const std::vector<std::uint32_t>& shownIfActive);
     bool applyHistoryStep(bool redo);
 };
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +45,17 @@ std::vector<std::uint32_t> processingObjects(const uuids::uuid& scene)
 {
     std::uint32_t first = 0;
     return SceneStorage::get().getProcessingObjectIds(scene, first);
+}
+
+// The scene and objects a copy or swap works on: nothing while a job runs or without an active scene.
+std::optional<std::pair<uuids::uuid, std::vector<std::uint32_t>>> channelEditTarget()
+{
+    if (DataProcessingScheduler::isRunning())
+        return std::nullopt;
+    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
+    if (scene.is_nil())
+        return std::nullopt;
+    return std::pair{scene, processingObjects(scene)};
 }
 
 } // namespace
@@ -88,14 +101,14 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
     }
 
     QPointer<FboInSGRenderer> item(this);
-    DataCallback callback = [objectIds, targetChannels, item](DataCallbackType kind, double progress,
-                                                              const std::string& text) {
+    DataCallback callback = [scene, objectIds, targetChannels, item](DataCallbackType kind, double progress,
+                                                                     const std::string& text) {
         signaling.emitProgressUpdate(static_cast<unsigned>(kind), progress, text);
         if (kind != DataCallbackType::COMPLETE_SUCCESS)
             return;
-        dispatchToMainThread([objectIds, targetChannels, item]() {
+        dispatchToMainThread([scene, objectIds, targetChannels, item]() {
             if (item)
-                item->completePacking(objectIds, targetChannels);
+                item->completePacking(scene, objectIds, targetChannels);
         });
     };
 
@@ -106,13 +119,12 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
     return true;
 }
 
-void FboInSGRenderer::completePacking(const std::vector<std::uint32_t>& objectIds,
+void FboInSGRenderer::completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
                                       const std::vector<std::uint32_t>& targetChannels)
 {
     gl::requestUVUpdate(objectIds, targetChannels);
-    // The icons are of the packed scene, whichever is shown when they are drawn.
     for (std::uint32_t channel : targetChannels)
-        pendingUVIconChannels.push_back({jobScene, channel});
+        pendingUVIconChannels.push_back({scene, channel});
     requestSynchronize();
     // A scene without objects has no first target channel: the list keeps its channel.
     if (!targetChannels.empty())
@@ -126,13 +138,16 @@ void FboInSGRenderer::stopProcessingUV()
     DataProcessingScheduler::stop();
 }
 
-void FboInSGRenderer::refreshChannels(const std::vector<std::uint32_t>& objects,
+void FboInSGRenderer::refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
                                       const std::vector<std::uint32_t>& channels,
                                       const std::vector<std::uint32_t>& shownIfActive)
 {
-    gl::requestUVUpdate(objects, channels);
     for (std::uint32_t channel : channels)
-        pendingUVIconChannels.push_back({getRendererStorage().getActiveSceneId(), channel});
+        pendingUVIconChannels.push_back({scene, channel});
+    // The UV view rebuilds the objects of the scene on display: a step of another scene leaves it be.
+    if (scene != getRendererStorage().getActiveSceneId())
+        return;
+    gl::requestUVUpdate(objects, channels);
     const std::uint32_t shown = getRendererStorage().getActiveUVMap();
     if (std::find(shownIfActive.begin(), shownIfActive.end(), shown) != shownIfActive.end())
         runWithGLContext([shown]() { gl::setActiveUVMap(static_cast<std::int32_t>(shown)); });
@@ -140,14 +155,12 @@ void FboInSGRenderer::refreshChannels(const std::vector<std::uint32_t>& objects,
 
 bool FboInSGRenderer::copyUV(int sourceChannel, int targetChannel)
 {
-    if (DataProcessingScheduler::isRunning())
+    const auto edit = channelEditTarget();
+    if (!edit)
         return false;
-    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
-    if (scene.is_nil())
-        return false;
+    const auto& [scene, objectIds] = *edit;
     const std::uint32_t source = viewportlimits::clampChannel(sourceChannel);
     const std::uint32_t target = viewportlimits::clampChannel(targetChannel);
-    const std::vector<std::uint32_t> objectIds = processingObjects(scene);
 
     std::vector<Undo::ChannelPair> pairs;
     for (std::uint32_t object : objectIds)
@@ -156,21 +169,19 @@ bool FboInSGRenderer::copyUV(int sourceChannel, int targetChannel)
                             "Copy UV from channel " + std::to_string(source) + " to " + std::to_string(target));
     const bool ok = UVTools::copyUV(scene, source, target, objectIds);
     if (ok)
-        refreshChannels(objectIds, {target}, {static_cast<std::uint32_t>(targetChannel)});
+        refreshChannels(scene, objectIds, {target}, {static_cast<std::uint32_t>(targetChannel)});
     update();
     return ok;
 }
 
 bool FboInSGRenderer::swapUV(int sourceChannel, int targetChannel)
 {
-    if (DataProcessingScheduler::isRunning())
+    const auto edit = channelEditTarget();
+    if (!edit)
         return false;
-    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
-    if (scene.is_nil())
-        return false;
+    const auto& [scene, objectIds] = *edit;
     const std::uint32_t a = viewportlimits::clampChannel(sourceChannel);
     const std::uint32_t b = viewportlimits::clampChannel(targetChannel);
-    const std::vector<std::uint32_t> objectIds = processingObjects(scene);
 
     std::vector<Undo::ChannelPair> pairs;
     for (std::uint32_t object : objectIds) {
@@ -180,7 +191,7 @@ bool FboInSGRenderer::swapUV(int sourceChannel, int targetChannel)
     Undo::get().addUndoStep(scene, pairs, "Swap UV channels " + std::to_string(a) + " and " + std::to_string(b));
     const bool ok = UVTools::swapUV(scene, a, b, objectIds);
     if (ok)
-        refreshChannels(objectIds, {a, b},
+        refreshChannels(scene, objectIds, {a, b},
                         {static_cast<std::uint32_t>(sourceChannel), static_cast<std::uint32_t>(targetChannel)});
     update();
     return ok;
@@ -200,7 +211,7 @@ void FboInSGRenderer::removeUVMap(int channel)
         pairs.emplace_back(object, removed);
     Undo::get().addUndoStep(scene, pairs, "Remove map channel " + std::to_string(removed));
     SceneStorage::get().discardUVChannel(scene, removed);
-    refreshChannels(objects, {removed}, {removed});
+    refreshChannels(scene, objects, {removed}, {removed});
     update();
 }
 
@@ -221,7 +232,7 @@ bool FboInSGRenderer::applyHistoryStep(bool redo)
     }
     if (objects.empty() || channels.empty())
         return true;
-    refreshChannels(objects, channels, channels);
+    refreshChannels(*scene, objects, channels, channels);
     update();
     return true;
 }
