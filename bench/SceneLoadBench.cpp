@@ -14,10 +14,9 @@
 #include <quilm3d/RenderMesh.h>
 #include <quilm3d/Scene.h>
 
+#include "OffscreenContext.h"
+
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <chrono>
@@ -60,19 +59,9 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    QOffscreenSurface surface;
-    surface.setFormat(format);
-    surface.create();
-    QOpenGLContext context;
-    context.setFormat(format);
-    if (!context.create() || !context.makeCurrent(&surface) || !quilm3d::currentGL()) {
-        std::fprintf(stderr, "no OpenGL 3.3 core context (run under xvfb-run)\n");
+    OffscreenContext context;
+    if (!context.makeCurrent())
         return 1;
-    }
 
     // 250 x 200 quads: 100,000 triangles.
     const int columns = 250, rows = 200;

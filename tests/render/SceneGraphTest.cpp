@@ -119,6 +119,11 @@ TEST(SceneLists, FindByNameAndPointerAndRemoveKeepingOrder)
     scene.removeObjectInstance(made[0].get());
     EXPECT_EQ(scene.getOIs(), (Scene::InstanceList{made[2], made[3]}));
     EXPECT_EQ(scene.findOiByPointer(made[0].get()), nullptr);
+
+    // Removed instances (by pointer or by id) may be added again.
+    scene.addObjectInstance(made[0]);
+    scene.addObjectInstance(made[1]);
+    EXPECT_EQ(scene.getOIs(), (Scene::InstanceList{made[2], made[3], made[0], made[1]}));
 }
 
 TEST(SceneLists, ScenesWithoutGeometryHaveAnEmptySphere)

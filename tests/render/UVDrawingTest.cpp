@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include <ChannelDisplay.h>
+#include <Navigation.h>
 #include <Colours.h>
 #include <DisplayParams.h>
 #include <RendererStorage.h>
@@ -267,6 +268,44 @@ TEST_F(UVDrawing, AFailedSeamInstanceIsNeitherLinkedNorAdded)
     EXPECT_TRUE(log.contains("createSeamOi for oi bare failed. Source lacks required data."));
     EXPECT_EQ(seam->getRenderMesh(), nullptr);
     EXPECT_FALSE(bare->getUserData("seam"));
+}
+
+TEST_F(UVDrawing, PanLimitsAndGuidesFollowTheLargestTileExtent)
+{
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> extents; // used tile extent of channel 0, per object
+        glm::vec2 limits;               // the camera keeps at least half a tile
+        glm::vec3 guideCorner;          // where the last vertical guide ends
+    };
+    const std::vector<Case> cases{
+        {"no extent", {{0.f, 0.f}}, {0.5f, 0.5f}, {0.f, 0.f, 0.f}},
+        {"one and two and a half tiles", {{1.f, 1.f}, {2.5f, 1.f}}, {2.5f, 1.f}, {3.f, 1.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object> objects;
+        for (std::size_t i = 0; i < c.extents.size(); ++i)
+            objects.push_back(quadWithChannel(std::string(1, static_cast<char>('A' + i)), 1.f));
+        quilm3d::Scene& scene = load(objects);
+        for (std::size_t i = 0; i < c.extents.size(); ++i) {
+            UVChannelStorage& channel = docfixture::record(sceneId, static_cast<unsigned>(i)).uvChannels[0];
+            channel.tileU = c.extents[i].x;
+            channel.tileV = c.extents[i].y;
+        }
+        gl::setActiveUVMap(0);
+        EXPECT_EQ(gl::getActiveUVCamera().getPanLimits(), c.limits);
+        const auto& guide = *scene.findOiByName("uvGuide")->getRenderMesh()->getGeoMesh();
+        const auto& bytes = guide.getDataBuffer(quilm3d::DataStream::Position);
+        const std::size_t lines = static_cast<std::size_t>(c.guideCorner.x + 1 + c.guideCorner.y + 1);
+        ASSERT_EQ(bytes.size(), lines * 2 * sizeof(glm::vec3));
+        glm::vec3 lastVerticalEnd;
+        std::memcpy(&lastVerticalEnd, bytes.data() + (2 * static_cast<std::size_t>(c.guideCorner.x) + 1) * sizeof(glm::vec3),
+                    sizeof(glm::vec3));
+        EXPECT_EQ(lastVerticalEnd, c.guideCorner);
+        gl::unloadScene(sceneId);
+        sceneId = {};
+    }
 }
 
 TEST_F(UVDrawing, ViewSwitchesAndUVInstancesOfHeldScenesOnly)

@@ -39,6 +39,7 @@ TEST(ViewFade, HalfWayAfterAnEighthOfASecondOfFramesAndStalledFramesDoNotAdvance
     now += usec / 5;
     EXPECT_TRUE(view.update(clock.tick(now)));
     EXPECT_NEAR(view.getBlendFactor(), 0.5f, 1e-4f);
+    EXPECT_NEAR(clock.lastRawSeconds(), 0.2f, 1e-6f) << "the unlimited time stays readable";
     // Exactly 0.1 s still counts.
     now += usec / 10;
     EXPECT_TRUE(view.update(clock.tick(now)));

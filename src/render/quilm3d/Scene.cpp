@@ -18,9 +18,8 @@ Scene::Scene(const uuids::uuid& sceneId) : id(sceneId) {}
 
 void Scene::addObjectInstance(const std::shared_ptr<ObjectInstance>& instance)
 {
-    const bool known = std::any_of(ois.begin(), ois.end(),
-                                   [&](const auto& entry) { return entry->getUuid() == instance->getUuid(); });
-    if (known) {
+    // A set of the ids, not a scan of the list: loading a scene of many objects adds tens of thousands.
+    if (!oiIds.insert(instance->getUuid()).second) {
         std::fputs("insane, we are inserting an object instance that is already in the scene's ois container\n",
                    stderr);
         std::abort();
@@ -44,12 +43,18 @@ std::shared_ptr<ObjectInstance> Scene::findOiByPointer(const ObjectInstance* ins
 
 void Scene::removeObjectInstance(const ObjectInstance* instance)
 {
-    std::erase_if(ois, [&](const auto& entry) { return entry.get() == instance; });
+    std::erase_if(ois, [&](const auto& entry) {
+        if (entry.get() != instance)
+            return false;
+        oiIds.erase(entry->getUuid());
+        return true;
+    });
 }
 
 void Scene::removeObjectInstance(const uuids::uuid& instanceId)
 {
     std::erase_if(ois, [&](const auto& entry) { return entry->getUuid() == instanceId; });
+    oiIds.erase(instanceId);
 }
 
 BoundingSphere Scene::calculateBoundingSphereByObjectSpheres() const

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace quilm3d {
@@ -54,6 +55,7 @@ public:
 
 private:
     InstanceList ois;
+    std::unordered_set<uuids::uuid> oiIds; // the ids in ois
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<std::shared_ptr<Texture>> textures;
     std::vector<std::shared_ptr<Mesh>> geoMeshes;
