@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using cmdtest::Reply;
@@ -320,12 +322,21 @@ TEST(StartModes, ChosenByExactArguments)
     const cmdtest::ChildRun json = cmdtest::runChild(QUENNIX_EXECUTABLE, {"json", "connect"}, request);
     EXPECT_EQ(finalReply(Form::Json, json).message, cmdtest::emptyRequestText);
 
+    // Anything else starts the window mode; on a display platform that does not exist it stops at once,
+    // which shows that it tried to open a window instead of answering the request.
+    const char* const previous = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = previous ? previous : "";
+    ::setenv("QT_QPA_PLATFORM", "no-such-platform", 1);
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"json"}, {"Connect"}, {"--connect"}}) {
         const cmdtest::ChildRun run = cmdtest::runChild(QUENNIX_EXECUTABLE, args, request);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.frames.empty() && run.leftover.empty());
-        EXPECT_NE(run.errorOutput.find("window mode is not available"), std::string::npos) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find("no-such-platform"), std::string::npos) << run.errorOutput;
     }
+    if (previous)
+        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    else
+        ::unsetenv("QT_QPA_PLATFORM");
 }
 
 } // namespace
