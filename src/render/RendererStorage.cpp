@@ -1,5 +1,7 @@
 #include "RendererStorage.h"
 
+#include <utility>
+
 #include <SafeLog.h>
 #include <SceneStorage.h>
 #include <Signaling.h>
@@ -68,6 +70,14 @@ void RendererStorage::setActiveScene(const uuids::uuid& id)
 {
     activeState.setActiveSceneId(id);
     signaling.emitRequestShowBackdrop(false);
+}
+
+uuids::uuid RendererStorage::exchangeActiveSceneId(const uuids::uuid& id)
+{
+    // Only the main thread writes the active scene, so reading and writing need no common lock.
+    const uuids::uuid previous = activeState.getActiveSceneId();
+    activeState.setActiveSceneId(id);
+    return previous;
 }
 
 quilm3d::Scene* RendererStorage::getActiveScene() const

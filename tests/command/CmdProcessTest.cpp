@@ -5,7 +5,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +318,34 @@ TEST(CommandModeJson, RepliesAreStrictJson)
     }
 }
 
+// Sets or removes environment variables for the child processes started in one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
 TEST(StartModes, ChosenByExactArguments)
 {
     const std::string request = cmdtest::frame(cmdtest::jsonRequest(CmdOptions{}, {}));
@@ -320,11 +353,16 @@ TEST(StartModes, ChosenByExactArguments)
     const cmdtest::ChildRun json = cmdtest::runChild(QUENNIX_EXECUTABLE, {"json", "connect"}, request);
     EXPECT_EQ(finalReply(Form::Json, json).message, cmdtest::emptyRequestText);
 
+    // Anything else starts the window mode; on a display platform that does not exist it stops at once,
+    // which shows that it tried to open a window instead of answering the request. A build without the
+    // window layers says that it has no window mode.
+    const ScopedEnvironment noPlatform({{"QT_QPA_PLATFORM", "no-such-platform"}});
+    const std::string windowRefusal = QUENNIX_HAS_WINDOW ? "no-such-platform" : "window mode is not available";
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"json"}, {"Connect"}, {"--connect"}}) {
         const cmdtest::ChildRun run = cmdtest::runChild(QUENNIX_EXECUTABLE, args, request);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.frames.empty() && run.leftover.empty());
-        EXPECT_NE(run.errorOutput.find("window mode is not available"), std::string::npos) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(windowRefusal), std::string::npos) << run.errorOutput;
     }
 }
 
