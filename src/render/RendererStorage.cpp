@@ -1,5 +1,7 @@
 #include "RendererStorage.h"
 
+#include <utility>
+
 #include <SafeLog.h>
 #include <SceneStorage.h>
 #include <Signaling.h>
@@ -69,6 +71,12 @@ void RendererStorage::setActiveScene(const uuids::uuid& id)
         activeSceneId = id;
     }
     signaling.emitRequestShowBackdrop(false);
+}
+
+uuids::uuid RendererStorage::exchangeActiveSceneId(const uuids::uuid& id)
+{
+    const std::lock_guard lock(activeSceneMutex);
+    return std::exchange(activeSceneId, id);
 }
 
 quilm3d::Scene* RendererStorage::getActiveScene() const

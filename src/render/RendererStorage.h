@@ -49,6 +49,9 @@ public:
     }
     // Also hides the start backdrop.
     void setActiveScene(const uuids::uuid& id);
+    // Points the views at another scene for offscreen work (thumbnails, icons) without telling the user
+    // interface; returns the id it replaced, for putting back.
+    uuids::uuid exchangeActiveSceneId(const uuids::uuid& id);
     // The active render scene; null when the active id has no render scene. Asking without an active
     // scene is a programming error and ends the process.
     quilm3d::Scene* getActiveScene() const;

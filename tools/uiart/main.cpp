@@ -1,6 +1,6 @@
 // Writes the interface's art into an assets folder (argument 1): the icons and the start backdrop as
 // SVG Tiny 1.2, the SVG sources of the logos, the first-run slides and the upgrade picture under
-// art-sources/ and their PNGs rendered with QSvgRenderer.
+// art-sources/ and their PNGs rendered with QSvgRenderer, and the window icon the same way.
 // Same program, same bytes.
 #include <cstdio>
 #include <exception>
@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "AppIcon.h"
 #include "Logos.h"
 #include "Slides.h"
 #include "Upgrade.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         for (LogoFile& slide : slideFiles())
             rendered.push_back(std::move(slide));
         rendered.push_back(upgradeArt());
+        rendered.push_back(appIcon());
         for (const LogoFile& logo : rendered) {
             const std::string svg = svgText(logo.source.drawing, logo.source.mainInk, logo.source.secondInk);
             writeText(assets / logo.source.path, svg);

@@ -2,11 +2,26 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <string>
 #include <vector>
 
+#include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QQuickFramebufferObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <Uuid.h>
+
+// A UV icon for the renderer to draw: one channel of the scene it was asked for. Requests made before
+// one frame may be for different scenes (two loads finishing before a frame), so each keeps its scene.
+struct UVIconRequest {
+    uuids::uuid scene;
+    std::uint32_t channel = 0;
+    bool operator==(const UVIconRequest&) const = default;
+};
 
 // The viewport item, known to the QML as `Renderer`: it owns the link to the viewport renderer and is
 // the one object through which the QML reaches the application core. The invokables for scenes,
@@ -21,14 +36,104 @@ public:
 
     Renderer* createRenderer() const override;
 
+    // The thumbnail of the scene `id` (the active scene when the text is no scene id).
+    Q_INVOKABLE void makeScreenshot(const QString& id);
+    Q_INVOKABLE void log(const QString& message, int severity = 2);
+    Q_INVOKABLE void matcapSelected(int slot);
+    Q_INVOKABLE void matcapSetAngle(float newAngle);
+    Q_INVOKABLE void matcapSetTiling(float newTiling);
+    Q_INVOKABLE void fileDropped(const QUrl& url);
+    Q_INVOKABLE void saveSceneAs(const QString& url, int formatIndex);
+    Q_INVOKABLE void quickSaveScene();
+    Q_INVOKABLE QString getCurrentSceneId();
+    Q_INVOKABLE QString getCurrentScenePath();
+    Q_INVOKABLE std::uint32_t getcurrentSceneFilter();
+    Q_INVOKABLE QStringList getFileLoadFormatFilters();
+    Q_INVOKABLE QStringList getFileSaveFormatFilters();
     Q_INVOKABLE bool areUVIconsReady() const;
+    Q_INVOKABLE void switchScene(const QString& id);
+    Q_INVOKABLE void unloadScene(const QString& id);
+    Q_INVOKABLE void switchUVMap(int channel);
+    Q_INVOKABLE void removeUVMap(int channel);
+    Q_INVOKABLE void mouseClicked(int button, int modifiers);
+    Q_INVOKABLE void mouseDoubleClicked(int button);
+    Q_INVOKABLE void mousePressed(int button, int x, int y, int modifiers);
+    Q_INVOKABLE void mouseReleased(int button, int modifiers);
+    Q_INVOKABLE void mouseMoved(int x, int y);
+    Q_INVOKABLE void mouseWheel(QPointF angleDelta, QPointF pixelDelta);
+    Q_INVOKABLE void mouseReset();
+    Q_INVOKABLE void keyAction(Qt::Key key, Qt::KeyboardModifiers mods);
+    Q_INVOKABLE bool copyUV(int sourceChannel, int targetChannel);
+    Q_INVOKABLE bool swapUV(int sourceChannel, int targetChannel);
+    Q_INVOKABLE bool quickPack(int sourceChannel, int targetChannel);
+    Q_INVOKABLE bool processUV();
+    Q_INVOKABLE void stopProcessingUV();
+    Q_INVOKABLE void setStyleColors(QColor bgCenter, QColor bgBorder, QColor uvLines, QColor uvGuides, QColor seams,
+                                    QColor wires, QColor hover, QColor selection, QColor selectHover,
+                                    QColor minStretch, QColor midStretch, QColor maxStretch);
+    Q_INVOKABLE void setRenderAreaMargin(int top, int right, int bottom, int left);
+    // For the active scene.
     Q_INVOKABLE void createUVIcon(std::uint32_t channel);
     Q_INVOKABLE void createUVIcons();
-    Q_INVOKABLE void makeScreenshot(const QString& id);
+    // Every channel of a scene that need not be the active one (a load that just finished).
+    void createUVIcons(const uuids::uuid& scene);
+    Q_INVOKABLE void requestSynchronize();
+    Q_INVOKABLE void updateSSAORadiusBias(float radius, float bias);
+    Q_INVOKABLE QString getActiveViewMode() const;
+    Q_INVOKABLE void toggleActiveViewMode();
+    Q_INVOKABLE bool doUndo();
+    Q_INVOKABLE bool doRedo();
+    Q_INVOKABLE bool isSceneActive();
+    Q_INVOKABLE void requestLooksModel();
+    Q_INVOKABLE QList<uint> requestActiveLooks();
+    Q_INVOKABLE QString getOptionsJson();
+    Q_INVOKABLE void setOption(const QString& key, int value);
+    Q_INVOKABLE int getOption(const QString& key, int defaultValue = 0);
+    Q_INVOKABLE QString keyToString(int combinedKey);
+    Q_INVOKABLE bool isHotkeyAcceptable(int combinedKey);
+    Q_INVOKABLE int getNumUVChannels();
+    Q_INVOKABLE QString getUVNames();
+    Q_INVOKABLE void updateUVName(int channel, const QString& newName);
+    Q_INVOKABLE bool isFirstRun();
+    Q_INVOKABLE void disableFirstRun();
+    Q_INVOKABLE QString getVersionString();
+    Q_INVOKABLE QString getAboutString();
+    Q_INVOKABLE QString getSceneUnitString();
+    Q_INVOKABLE QString getSceneUnitType();
+    Q_INVOKABLE int getSceneUnitTypeIndex();
+    Q_INVOKABLE float getSceneUnitScale();
+    Q_INVOKABLE void setSceneUnit(int unitTypeIndex, float unitScale);
+    Q_INVOKABLE QList<bool> getGuiModeFlags();
+
+    // Both packing invokables start a run through this: quick packs from one channel into another with
+    // the default object settings, otherwise every object packs with its own settings.
+    bool processUV(bool quick, int sourceChannel, int targetChannel);
+
 
     // Requests for the next frame, taken over by the renderer when the scene graph synchronises.
-    std::optional<QString> pendingScreenshotId;
-    std::vector<std::uint32_t> pendingUVIconChannels;
+    // Thumbnails: each scene once, in request order.
+    std::vector<uuids::uuid> pendingScreenshotIds;
+    std::vector<UVIconRequest> pendingUVIconChannels;
+
+private:
+    // Runs OpenGL work with the window's context current: at once when the context can be made current
+    // on this thread, otherwise before the next frame's synchronisation. Without a window there is no
+    // context to wait for, and the work runs at once.
+    void runWithGLContext(const std::function<void()>& work);
+    // The device pixels per logical pixel of the main window (1 without one).
+    double devicePixelRatio() const;
+    // Waits until the most recent scene load has finished.
+    static void waitForSceneLoad();
+    // The continuation of a successful load, on the GUI thread.
+    void completeSceneLoad(const uuids::uuid& id, const std::string& path, const QUrl& url);
+    // The completion of a successful packing run, on the GUI thread.
+    void completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
+                         const std::vector<std::uint32_t>& targetChannels);
+    // Queues the icons of changed channels of the scene and, when it is the scene on display, the rebuild
+    // of its UV view; the channel shown is switched again when it is among `shownIfActive`.
+    void refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
+                         const std::vector<std::uint32_t>& channels, const std::vector<std::uint32_t>& shownIfActive);
+    bool applyHistoryStep(bool redo);
 };
 
 // Runs a copy of `function` later on the application's main thread, from any thread.

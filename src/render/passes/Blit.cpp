@@ -59,6 +59,16 @@ void initBlitter()
     quad = initBlitVBO();
 }
 
+void releaseBlitter()
+{
+    if (quad.second == 0)
+        return;
+    auto& f = quilm3d::gl();
+    f.glDeleteVertexArrays(1, &quad.second);
+    f.glDeleteBuffers(1, &quad.first);
+    quad = {0, 0};
+}
+
 void blit(const quilm3d::Shader& shader, glm::vec2 resolution, glm::vec2 position, glm::vec2 size)
 {
     auto& f = quilm3d::gl();

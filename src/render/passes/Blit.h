@@ -21,6 +21,8 @@ void initGL();
 std::pair<std::uint32_t, std::uint32_t> initBlitVBO();
 // Builds the quad and keeps it for blit and simpleBlit.
 void initBlitter();
+// Frees the quad, with its context current; initBlitter makes it again.
+void releaseBlitter();
 
 // Draws the quad over the pixel rectangle position .. position + size of a target of the given
 // resolution (origin top-left, y down; texture upright), with a shader the caller made current and

@@ -30,6 +30,14 @@ std::unique_ptr<Framebuffer> singleChannelTarget(int samples, glm::ivec2 size)
 
 } // namespace
 
+void SSAO::release()
+{
+    geometryBuffer.reset();
+    colorBuffer.reset();
+    colorBlurBuffer.reset();
+    noiseTexture.reset();
+}
+
 void SSAO::initialize(int width, int height, int samples)
 {
     const glm::ivec2 size(width, height);

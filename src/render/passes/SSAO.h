@@ -23,6 +23,8 @@ public:
     // Creates the three targets at the size and sample count, and the 4 x 4 noise texture; a second
     // call replaces them.
     void initialize(int width, int height, int samples);
+    // Frees the targets and the noise texture, with their context current; initialize makes them again.
+    void release();
     void resize(int width, int height);
 
     std::vector<glm::vec3> getSSAOKernel() const;

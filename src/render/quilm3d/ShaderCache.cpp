@@ -30,4 +30,9 @@ void purgeShader(const std::string& name)
     cache().erase(name);
 }
 
+void purgeAllShaders()
+{
+    cache().clear();
+}
+
 } // namespace quilm3d

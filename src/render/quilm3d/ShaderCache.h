@@ -14,5 +14,7 @@ void cacheShader(const std::string& name, std::unique_ptr<Shader> shader);
 // Null when the name is not cached.
 const Shader* getShader(const std::string& name);
 void purgeShader(const std::string& name);
+// Destroys every cached program; the context they belong to must be current.
+void purgeAllShaders();
 
 } // namespace quilm3d

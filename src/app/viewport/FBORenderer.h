@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QQuickFramebufferObject>
+
+#include <Uuid.h>
+
+#include "FboInSGRenderer.h"
+
+class QOpenGLFramebufferObject;
+
+// Draws the viewport item's frames. Qt Quick makes it when it first renders the item and calls it on
+// the GUI thread (basic render loop) with the item's OpenGL context current. Before each frame it takes
+// over the item's requests; a frame renders the UV icons that became due, then the views, then the
+// thumbnails asked for, each for the scene it was requested for.
+class FBORenderer : public QQuickFramebufferObject::Renderer {
+public:
+    static constexpr int uvIconSize = 144;
+
+    FBORenderer();
+    ~FBORenderer() override;
+
+    void render() override;
+    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override;
+    void synchronize(QQuickFramebufferObject* item) override;
+
+private:
+    void renderDueUVIcons();
+    void renderThumbnails(const QSize& size);
+
+    std::vector<uuids::uuid> pendingScreenshotIds;
+    std::vector<UVIconRequest> pendingUVIconChannels;
+    bool uvIconsDue = false;   // render the pending icons in this frame
+    bool uvIconsReady = false; // icons were rendered last frame: announce them in this one
+};

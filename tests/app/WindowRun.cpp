@@ -1,0 +1,67 @@
+#include "WindowRun.h"
+
+#include <StartModes.h>
+#include <Signaling.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+std::function<void(QQuickView&)> pendingScript;
+
+// Called while the application object is being built: the script starts with the event loop.
+void scheduleScript()
+{
+    QTimer::singleShot(0, [] {
+        QQuickView* view = signaling.getView();
+        if (!view) {
+            ADD_FAILURE() << "the start-up published no view";
+            QCoreApplication::exit(2);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view)) << "the window is not on screen";
+        EXPECT_TRUE(waitFrames(*view, 1)) << "the window shows no frame";
+        pendingScript(*view);
+        emit view->engine()->quit();
+    });
+}
+
+} // namespace
+
+int runWindow(const std::function<void(QQuickView&)>& script)
+{
+    pendingScript = script;
+    qAddPreRoutine(scheduleScript);
+    static char name[] = "app_window_tests";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    return runGui(argc, argv);
+}
+
+bool waitFrames(QQuickView& view, int count)
+{
+    QSignalSpy swapped(&view, &QQuickWindow::frameSwapped);
+    QQuickItem* item = viewportItem(view);
+    for (int frame = 0; frame < count; ++frame) {
+        // The viewport redraws its framebuffer only when it was asked to.
+        if (item)
+            item->update();
+        view.update();
+        if (!swapped.wait(5000))
+            return false;
+    }
+    return true;
+}
+
+QQuickItem* viewportItem(QQuickView& view)
+{
+    return view.rootObject() ? view.rootObject()->findChild<QQuickItem*>("renderer") : nullptr;
+}

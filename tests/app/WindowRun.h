@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QQuickView;
+class QQuickItem;
+
+// Runs the window mode in this process, as main does, and plays `script` once the window has shown its
+// first frame; when the script returns, the engine's quit ends the event loop. Returns runGui's result.
+// Once per process: ctest runs each test case in a process of its own.
+int runWindow(const std::function<void(QQuickView&)>& script);
+
+// Asks for `count` frames and waits until they are on screen; false when one does not come.
+bool waitFrames(QQuickView& view, int count);
+
+// The viewport item of the main QML file.
+QQuickItem* viewportItem(QQuickView& view);

@@ -1,0 +1,406 @@
+// The window mode as main starts it, under a virtual X display (label gl): the window's size and icon,
+// the viewport in the window, the exit, the renderer's UV icons and thumbnails, loaded models, margins
+// at a device pixel ratio of 2.
+#include "WindowRun.h"
+
+#include <FboInSGRenderer.h>
+#include <GeneratedImageCache.h>
+#include <MatcapTexture.h>
+#include <RendererStorage.h>
+#include <Signaling.h>
+#include <ViewSwitch.h>
+#include <ViewportFrame.h>
+#include <quilm3d/ShaderCache.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The viewport draws only on the OpenGL scene graph; anything else is a broken test machine.
+void expectOpenGL(QQuickView& view)
+{
+    EXPECT_EQ(view.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL)
+        << "no OpenGL scene graph: run under xvfb-run";
+}
+
+FboInSGRenderer& viewport(QQuickView& view)
+{
+    auto* item = qobject_cast<FboInSGRenderer*>(viewportItem(view));
+    if (!item)
+        throw std::runtime_error("the main QML file has no viewport item named renderer");
+    return *item;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+TEST(Window, OpensAtEightyPercentOfTheScreenWithTheWindowIcon)
+{
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        // Xvfb's pointer rests on its only screen.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_NEAR(view.width(), 0.8 * available.width(), 1.0);
+        EXPECT_NEAR(view.height(), 0.8 * available.height(), 1.0);
+        ASSERT_NE(view.rootObject(), nullptr);
+        EXPECT_EQ(view.rootObject()->size(), QSizeF(view.size()));
+        QQuickItem* item = viewportItem(view);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->size(), QSizeF(view.size())) << "the viewport fills the window";
+
+        EXPECT_FALSE(view.icon().isNull());
+        const QImage icon(":/Tarvolo/assets/ui-graphics/Quennix.png");
+        EXPECT_EQ(icon.size(), QSize(256, 256));
+        EXPECT_EQ(view.flags(), Qt::Window);
+        EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString().rfind("Quennix v", 0), 0u);
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(Window, GrabShowsTheViewportBackgroundAcrossTheWindow)
+{
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        ASSERT_TRUE(waitFrames(view, 2));
+        const QImage grab = view.grabWindow();
+        ASSERT_EQ(grab.size(), view.size() * view.devicePixelRatio());
+        // The background gradient: its centre colour in the middle, darker towards the corners. The
+        // window's own clear colour (white) shows nowhere.
+        const QRgb centre = grab.pixel(grab.width() / 2, grab.height() / 2);
+        EXPECT_LE(channelDistance(centre, qRgb(0, 128, 64)), 8) << std::hex << centre;
+        for (const QPoint corner : {QPoint(2, 2), QPoint(grab.width() - 3, 2), QPoint(2, grab.height() - 3),
+                                    QPoint(grab.width() - 3, grab.height() - 3)}) {
+            const QRgb pixel = grab.pixel(corner);
+            EXPECT_LT(qGreen(pixel), qGreen(centre)) << corner.x() << "," << corner.y();
+            EXPECT_NE(pixel, qRgb(255, 255, 255));
+        }
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// GPU objects die with their context: quitting must free them while it lives, not in static destructors
+// at process exit (which have no context). The process ending cleanly after this test is part of it.
+TEST(Window, QuitExitsWithZeroAndFreesTheGpuObjectsWhileTheContextLives)
+{
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        EXPECT_NE(quilm3d::getShader("blit"), nullptr) << "the renderer compiled the built-in programs";
+        EXPECT_NE(gl::getActiveMatcap().renderTexture, nullptr) << "the renderer loaded the default look";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(quilm3d::getShader("blit"), nullptr);
+    EXPECT_EQ(gl::getActiveMatcap().renderTexture, nullptr);
+}
+
+// Icons are drawn in the frame after their request arrives and announced one frame later; without a
+// scene they are empty and stored under the nil id. Channels past the last are skipped.
+TEST(Window, UVIconsAreDrawnAFrameAfterTheRequestAndAnnouncedAFrameLater)
+{
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        GeneratedImageCache& cache = GeneratedImageCache::get();
+        const uuids::uuid none;
+        int frames = 0;
+        std::optional<int> drawnIn, announcedIn;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
+            ++frames;
+            if (!drawnIn && cache.imageExists(none, "5"))
+                drawnIn = frames;
+        });
+        QObject::connect(&signaling, &Signaling::updateUVIcons, [&] {
+            if (!announcedIn)
+                announcedIn = frames + 1; // emitted while that frame renders
+        });
+        FboInSGRenderer& item = viewport(view);
+        for (std::uint32_t channel : {2u, 2u, 5u, 9u})
+            item.createUVIcon(channel);
+        ASSERT_TRUE(waitFrames(view, 4));
+        ASSERT_TRUE(drawnIn.has_value());
+        EXPECT_EQ(*drawnIn, 2);
+        ASSERT_TRUE(announcedIn.has_value());
+        EXPECT_EQ(*announcedIn, 3);
+
+        for (const char* channel : {"2", "5"}) {
+            const QImage icon = cache.getImage(none, channel);
+            EXPECT_EQ(icon.size(), QSize(144, 144)) << channel;
+            bool transparent = true;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    transparent = transparent && qAlpha(icon.pixel(x, y)) == 0;
+            EXPECT_TRUE(transparent) << channel;
+        }
+        EXPECT_FALSE(cache.imageExists(none, "9"));
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// The thumbnail is exactly the area of the views: margins top 10, right 20, bottom 30, left 40 on an
+// 800 x 600 item give x 40..779 and y 10..569. The margins are empty in the thumbnail's frame, so a
+// crop off by a row or taken from a mirrored picture shows them at its edges.
+TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
+{
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        view.resize(800, 600);
+        ASSERT_TRUE(waitFrames(view, 2));
+        ASSERT_EQ(viewportItem(view)->size(), QSizeF(800, 600));
+        gl::setViewportMargins(10, 20, 30, 40);
+        viewport(view).makeScreenshot("00000000-0000-0000-0000-000000000000");
+        ASSERT_TRUE(waitFrames(view, 2));
+
+        const QImage thumbnail = GeneratedImageCache::get().getImage(uuids::uuid(), "icon");
+        ASSERT_EQ(thumbnail.size(), QSize(740, 560));
+        int emptyEdgePixels = 0;
+        for (int x = 0; x < thumbnail.width(); ++x)
+            emptyEdgePixels += (qAlpha(thumbnail.pixel(x, 0)) != 255) + (qAlpha(thumbnail.pixel(x, thumbnail.height() - 1)) != 255);
+        for (int y = 0; y < thumbnail.height(); ++y)
+            emptyEdgePixels += (qAlpha(thumbnail.pixel(0, y)) != 255) + (qAlpha(thumbnail.pixel(thumbnail.width() - 1, y)) != 255);
+        EXPECT_EQ(emptyEdgePixels, 0) << "margin pixels at the thumbnail's edges";
+        // The background gradient's centre sits in the middle of the views.
+        EXPECT_LE(channelDistance(thumbnail.pixel(370, 280), qRgb(0, 128, 64)), 8);
+    });
+    EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// A unit cube with one UV square per face: wherever the camera frames it, it covers the middle of
+// the views.
+const char* const cubeObj = R"(o Cube
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+f 1/1 2/2 6/3 5/4
+f 2/1 3/2 7/3 6/4
+f 3/1 4/2 8/3 7/4
+f 4/1 1/2 5/3 8/4
+)";
+
+// A thin upright slab, far from the cube's outline.
+const char* const slabObj = R"(o Slab
+v -0.1 -3 -0.1
+v 0.1 -3 -0.1
+v 0.1 3 -0.1
+v -0.1 3 -0.1
+v -0.1 -3 0.1
+v 0.1 -3 0.1
+v 0.1 3 0.1
+v -0.1 3 0.1
+vt 0 0
+vt 0.5 0
+vt 0.5 0.25
+vt 0 0.25
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+f 1/1 2/2 6/3 5/4
+f 2/1 3/2 7/3 6/4
+f 3/1 4/2 8/3 7/4
+f 4/1 1/2 5/3 8/4
+)";
+
+QString writeModel(const QTemporaryDir& folder, const QString& name, const char* text)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+        throw std::runtime_error("cannot write the model fixture");
+    return path;
+}
+
+// Loads the file through the item as a drop does; the id of the new scene, or nothing on failure.
+std::optional<uuids::uuid> load(FboInSGRenderer& item, const QString& path)
+{
+    QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+    QSignalSpy notified(&signaling, &Signaling::userNotification);
+    item.fileDropped(QUrl::fromLocalFile(path));
+    if (!completed.wait(30000) || !completed.first().at(0).toBool()) {
+        ADD_FAILURE() << "load of " << path.toStdString() << " failed: "
+                      << (notified.isEmpty() ? std::string() : notified.first().at(1).toString().toStdString());
+        return std::nullopt;
+    }
+    return uuids::uuid::from_string(completed.first().at(2).toString().toStdString());
+}
+
+bool hasFullPictureSet(const uuids::uuid& scene)
+{
+    GeneratedImageCache& cache = GeneratedImageCache::get();
+    bool all = cache.getImage(scene, "icon").width() > 0;
+    for (int channel = 0; channel < 8; ++channel)
+        all = all && cache.getImage(scene, std::to_string(channel)).size() == QSize(144, 144);
+    return all;
+}
+
+} // namespace
+
+// What the main window does after a load (switch to the scene, ask for its thumbnail), then quit: the
+// model is drawn, its pictures are made, and the process ends with 0 having released its scenes.
+TEST(Window, LoadedModelIsDrawnAndQuittingExitsWithZero)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeModel(folder, "cube.obj", cubeObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> scene = load(item, path);
+        ASSERT_TRUE(scene.has_value()) << "the cube did not load";
+        const QString id = QString::fromStdString(uuids::to_string(*scene));
+        item.switchScene(id);
+        item.makeScreenshot(id);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        const QImage grab = view.grabWindow();
+        const QRgb middle = grab.pixel(grab.width() / 2, grab.height() / 2);
+        EXPECT_GT(channelDistance(middle, qRgb(0, 128, 64)), 24) << "the cube covers the middle: " << std::hex << middle;
+        EXPECT_TRUE(hasFullPictureSet(*scene));
+        EXPECT_EQ(GeneratedImageCache::get().getImage(*scene, "icon").size(), grab.size());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(getRendererStorage().getScenes().empty()) << "the render scenes went with the context";
+}
+
+// Requests keep their scene: two scenes asking for icons and thumbnails before one frame (two loads
+// finishing together) both get theirs, each of its own model.
+TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
+    const QString slabPath = writeModel(folder, "slab.obj", slabObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> cube = load(item, cubePath);
+        const std::optional<uuids::uuid> slab = load(item, slabPath);
+        ASSERT_TRUE(cube && slab);
+        ASSERT_TRUE(waitFrames(view, 3));
+        GeneratedImageCache& cache = GeneratedImageCache::get();
+        cache.deleteSceneCache(*cube);
+        cache.deleteSceneCache(*slab);
+
+        // As the two loads' continuations and the main window's answers do, with no frame between.
+        const QString cubeId = QString::fromStdString(uuids::to_string(*cube));
+        const QString slabId = QString::fromStdString(uuids::to_string(*slab));
+        item.createUVIcons(*cube);
+        item.createUVIcons(*slab);
+        item.switchScene(cubeId);
+        item.makeScreenshot(cubeId);
+        item.switchScene(slabId);
+        item.makeScreenshot(slabId);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        EXPECT_TRUE(hasFullPictureSet(*cube));
+        EXPECT_TRUE(hasFullPictureSet(*slab));
+        EXPECT_NE(cache.getImage(*cube, "icon"), cache.getImage(*slab, "icon"));
+        EXPECT_NE(cache.getImage(*cube, "0"), cache.getImage(*slab, "0"));
+        EXPECT_EQ(getRendererStorage().getActiveSceneId(), *slab) << "serving requests leaves the active scene";
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// Margins come in logical pixels; at 2 device pixels per logical pixel the views must still end where
+// the panel begins. The strip right of the views stays empty, so the window's white shows there.
+TEST(Window, RightMarginKeepsItsLogicalStripClearAtScaleTwo)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    const int result = runWindow([](QQuickView& view) {
+        expectOpenGL(view);
+        ASSERT_DOUBLE_EQ(view.devicePixelRatio(), 2.0);
+        viewport(view).setRenderAreaMargin(0, 100, 0, 0);
+        ASSERT_TRUE(waitFrames(view, 2));
+        std::int32_t top = 0, right = 0, bottom = 0, left = 0;
+        gl::getViewportMargins(top, right, bottom, left);
+        EXPECT_EQ(right, 200);
+        const QImage grab = view.grabWindow();
+        ASSERT_EQ(grab.width(), 2 * view.width());
+        const int y = grab.height() / 2;
+        const int stripStart = 2 * (view.width() - 100);
+        for (const int logical : {view.width() - 96, view.width() - 80, view.width() - 40, view.width() - 3})
+            EXPECT_EQ(grab.pixel(2 * logical, y), qRgb(255, 255, 255)) << "logical x " << logical;
+        for (const int x : {stripStart - 4, stripStart - 40, grab.width() / 2})
+            EXPECT_NE(grab.pixel(x, y), qRgb(255, 255, 255)) << "device x " << x << " shows the views";
+    });
+    EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// The area holding the UV edges of a picture (light grey to white, opaque: the background is green, the
+// tile guides yellow); empty when there are none.
+QRect uvEdgeArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255 && qRed(pixel) > 120 && qGreen(pixel) > 120 && qBlue(pixel) > 120)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+} // namespace
+
+// The slab's UVs fill u 0..0.5, v 0..0.25: in an upright picture of the UV view they sit low and left,
+// in its icon as in its thumbnail.
+TEST(Window, UVIconAndThumbnailStandUpright)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeModel(folder, "slab.obj", slabObj);
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        FboInSGRenderer& item = viewport(view);
+        const std::optional<uuids::uuid> scene = load(item, path);
+        ASSERT_TRUE(scene.has_value());
+        const QString id = QString::fromStdString(uuids::to_string(*scene));
+        item.switchScene(id);
+        gl::toggleViewModeToUV(true);
+        item.makeScreenshot(id);
+        ASSERT_TRUE(waitFrames(view, 4));
+
+        const QImage icon = GeneratedImageCache::get().getImage(*scene, "0");
+        const QRect iconEdges = uvEdgeArea(icon);
+        ASSERT_FALSE(iconEdges.isEmpty()) << "the icon shows the slab's UV edges";
+        EXPECT_GT(iconEdges.top(), icon.height() / 2) << "low v is at the bottom of the icon";
+        EXPECT_LT(iconEdges.right(), icon.width() * 3 / 4);
+
+        const QImage thumbnail = GeneratedImageCache::get().getImage(*scene, "icon");
+        const QRect thumbnailEdges = uvEdgeArea(thumbnail);
+        ASSERT_FALSE(thumbnailEdges.isEmpty()) << "the thumbnail shows the UV view";
+        EXPECT_GT(thumbnailEdges.top(), thumbnail.height() / 2) << "low v is at the bottom of the thumbnail";
+        EXPECT_LT(thumbnailEdges.left(), thumbnail.width() / 2);
+    });
+    EXPECT_EQ(result, 0);
+}
