@@ -11,7 +11,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
-#include <QQuickItem>
 #include <QQuickStyle>
 #include <QtQuickTest>
 
@@ -217,9 +216,10 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath("qrc:/");
-        // The module's qmldir has no plugin line, so C++ types join the same URI: here a bare item stands in
-        // for the viewport item.
-        qmlRegisterType<QQuickItem>("Tarvolo", 1, 0, "Renderer");
+        // The module's qmldir has no plugin line, so C++ types join the same URI: here the recording stand-in
+        // serves as the viewport item wherever a component declares one.
+        qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(QUENNIX_UI_TEST_DIR "/mocks/WorkbenchRendererMock.qml")),
+                        "Tarvolo", 1, 0, "Renderer");
         auto* images = new GeneratedImagesFake; // owned by the engine
         engine->addImageProvider("generatedImage", images);
         engine->rootContext()->setContextProperty("generatedImages", images);

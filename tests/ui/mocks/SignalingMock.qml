@@ -15,7 +15,10 @@ Recorder {
     signal requestMapChange(int channel)
     signal updateUVIcons()
     signal toggleOutliner()
+    signal showFileOpenDialog()
+    signal showFileSaveDialog()
     signal viewModeChanged(bool isGeoMode)
+    signal updateMatcapsMenu()
 
     function selectModified(channel) { record("selectModified", arguments) }
     function shiftSelect(clickedId, partnerId) { record("shiftSelect", arguments) }
