@@ -212,6 +212,8 @@ Rectangle {
         id: fileLoadDialog
 
         objectName: "fileLoadDialog"
+        // The root gets its window only after it is complete, when the dialog has already looked for one.
+        parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         title: qsTr("Import file")
         nameFilters: renderer.getFileLoadFormatFilters()
@@ -226,6 +228,8 @@ Rectangle {
         id: fileSaveDialog
 
         objectName: "fileSaveDialog"
+        // The root gets its window only after it is complete, when the dialog has already looked for one.
+        parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
         title: qsTr("Export file")
         nameFilters: renderer.getFileSaveFormatFilters()
