@@ -66,6 +66,7 @@ Item {
         function openPanels() { return openable.filter(name => named(name).visible) }
         function childList() { return Array.prototype.slice.call(window.children) }
         function quitDialogs() { return childList().filter(child => child.returnControl !== undefined) }
+        function backdrop() { return ItemSearch.findItem(window, item => String(item.source).includes("dragdrop_")).parent }
 
         name: "MainWindow"
         when: windowShown
@@ -135,7 +136,7 @@ Item {
         }
 
         function test_successfulLoadShowsTheScene() {
-            const overlay = panelWith("running")
+            const overlay = findChild(window, "loaderOverlay")
             overlay.running = true
             signaling.fileLoadCompleted(true, "/tmp/a.obj", "1b4e28ba-2fa1-11d2-883f-0016d3cca427")
             const id = "1b4e28ba-2fa1-11d2-883f-0016d3cca427"
@@ -150,7 +151,7 @@ Item {
         }
 
         function test_failedLoadOnlyLogsAndLiftsTheOverlay() {
-            const overlay = panelWith("running")
+            const overlay = findChild(window, "loaderOverlay")
             overlay.running = true
             renderer.clear()
             signaling.fileLoadCompleted(false, "/tmp/broken.obj", "00000000-0000-0000-0000-000000000000")
@@ -195,6 +196,64 @@ Item {
             compare([asPath(saves[0].args[0]), saves[0].args[1]], [data.path, 1])
         }
 
+        // Signals that only pass something on, each with what it must change.
+        function test_handlersPassOn_data() {
+            return [
+                { tag: "user notification", emit: () => signaling.userNotification(3, "Careful"),
+                  check: () => compare(messages().slice(-1), [[3, "Careful"]]) },
+                { tag: "backdrop hidden", emit: () => signaling.requestShowBackdrop(false),
+                  check: () => verify(!backdrop().visible) },
+                { tag: "backdrop shown", emit: () => { signaling.requestShowBackdrop(false); signaling.requestShowBackdrop(true) },
+                  check: () => verify(backdrop().visible) },
+                { tag: "outliner toggled", emit: () => signaling.toggleOutliner(),
+                  check: () => verify(panelWith("toggleVisibility").visible) },
+                { tag: "scene switched", emit: () => signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
+                  check: () => compare(renderer.calls.map(call => call.name).filter(name => name !== "log"),
+                                       ["areUVIconsReady", "getUVNames", "getSceneUnitString", "getSceneUnitType"]) },
+                { tag: "selection changed", emit: () => signaling.objectSelectionChanged(),
+                  check: () => compare(renderer.calls.map(call => call.name), ["getUVNames"]) },
+            ]
+        }
+
+        function test_handlersPassOn(data) {
+            renderer.clear()
+            settingsGui.clear()
+            data.emit()
+            data.check()
+        }
+
+        function test_switchThemeResendsTheColours_data() {
+            return [
+                { tag: "light", index: 1, theme: 1 },
+                { tag: "index beyond the themes", index: 2, theme: 0 },
+            ]
+        }
+
+        function test_switchThemeResendsTheColours(data) {
+            renderer.clear()
+            signaling.switchTheme(data.index)
+            compare(Style.currentTheme, data.theme)
+            compare(renderer.calls.map(call => call.name), ["log", "setStyleColors", "createUVIcons"])
+            compare(logs(), [`Switching current theme to: ${data.index}`])
+            verify(Qt.colorEqual(renderer.calls[1].args[0], Style.viewportBgCenter))
+            Style.setTheme(0)
+        }
+
+        function test_importDialogLoadsTheChosenFile() {
+            const dialog = findChild(window, "fileLoadDialog")
+            signaling.showFileOpenDialog()
+            verify(dialog.visible)
+            // What the dialog reports as chosen when it is accepted goes to the core.
+            let chosen = null
+            const takeChoice = () => chosen = String(dialog.selectedFile)
+            dialog.accepted.connect(takeChoice)
+            dialog.accept()
+            dialog.accepted.disconnect(takeChoice)
+            tryVerify(() => !dialog.visible)
+            verify(findChild(window, "loaderOverlay").running, "the busy overlay runs until the load completes")
+            compare(renderer.callsNamed("fileDropped").map(call => String(call.args[0])), [chosen])
+        }
+
         function test_keys() {
             window.forceActiveFocus()
             keyClick(Qt.Key_Space)
@@ -208,7 +267,8 @@ Item {
                     [[Qt.Key_Space, 0], [Qt.Key_Shift, Qt.ShiftModifier], [Qt.Key_Space, Qt.ShiftModifier],
                      [Qt.Key_Control, Qt.ControlModifier], [Qt.Key_S, Qt.ControlModifier]])
         }
-            // Later children lie above earlier ones: none sets a z value, so the declaration order is the
+
+        // Later children lie above earlier ones: none sets a z value, so the declaration order is the
         // stacking order.
         function test_childrenStackInDeclarationOrder() {
             const order = ["renderer", "dropzone", "initLogo", "uvChannelList", "objectOutliner", "unwrapMenu",
@@ -287,8 +347,7 @@ Item {
             compare(named("objectOutliner").visible, data.opens)
         }
 
-        // The core's notifications that the panels of the toggle, the unit control, the outliner, the Stash
-        // and the looks menu follow.
+        // The core's notifications that the view toggle, the unit control, the Stash and the looks menu follow.
         function test_panelsFollowTheCore() {
             const toggle = named("viewmodeInterface")
             const units = named("unitScaleInterface")
@@ -299,8 +358,6 @@ Item {
 
             verify(!units.visible)
             renderer.sceneActive = true
-            renderer.uvNames = JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
-                                                editable: true })
             signaling.fileLoadCompleted(true, "/tmp/a.obj", "1b4e28ba-2fa1-11d2-883f-0016d3cca427")
             // The stand-in's switchScene only records, so the core's scene switch is played here.
             signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427")
@@ -311,15 +368,6 @@ Item {
             verify(!units.visible)
             verify(!packPanel().visible)
 
-            signaling.requestShowBackdrop(true)
-            verify(named("initLogo").visible)
-            signaling.requestShowBackdrop(false)
-            verify(!named("initLogo").visible)
-
-            signaling.toggleOutliner()
-            verify(named("objectOutliner").visible)
-            signaling.toggleOutliner()
-            verify(!named("objectOutliner").visible)
             signaling.toggleDashboard()
             tryVerify(() => named("dashboard").visible)
             signaling.toggleDashboard()
@@ -328,19 +376,6 @@ Item {
             renderer.clear()
             signaling.updateMatcapsMenu()
             compare(renderer.callsNamed("requestActiveLooks").length, 1)
-            signaling.userNotification(3, "Overlaps")
-            compare(messages()[messages().length - 1], [3, "Overlaps"])
-        }
-
-        function test_themeSwitchResendsTheViewportColours() {
-            renderer.clear()
-            signaling.switchTheme(1)
-            compare(Style.currentTheme, 1)
-            const colours = renderer.callsNamed("setStyleColors")
-            compare(colours.length, 1)
-            verify(Qt.colorEqual(colours[0].args[0], Style.viewportBgCenter))
-            compare(renderer.calls.map(call => call.name).filter(name => name !== "log").slice(-1), ["createUVIcons"])
-            verify(logs().includes("Switching current theme to: 1"))
         }
 
         // Escape opens one quit dialog, which then takes every key (Space included) until Escape closes it

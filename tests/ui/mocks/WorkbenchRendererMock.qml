@@ -15,7 +15,8 @@ RendererMock {
     property string currentScenePath: ""
     property int currentSceneFilter: 0
     property bool uvIconsReady: false
-    property string uvNames: "{}"
+    property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
+                                              editable: true })
 
     function getSceneUnitType() { record("getSceneUnitType", arguments); return sceneUnitType }
     function fileDropped(url) { record("fileDropped", arguments) }
