@@ -108,6 +108,17 @@ void dropFile(QQuickView& view, const QString& path)
     QCoreApplication::sendEvent(&view, &drop);
 }
 
+// Keys reach the window only while it is the active one, which another test's window on the same display
+// may have become in the meantime.
+void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!view.isActive()) {
+        view.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    QTest::keyClick(&view, key, modifiers);
+}
+
 // Children of the root that run the quit confirmation (created at run time, so found by their function).
 int quitDialogs(QQuickView& view)
 {
@@ -207,12 +218,9 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
     }
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
-        // Keys go to the active window only.
-        view.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
         QQuickItem* root = view.rootObject();
         root->forceActiveFocus();
-        QTest::keyClick(&view, Qt::Key_O, Qt::ControlModifier);
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
         QObject* importDialog = named(view, "fileLoadDialog");
         ASSERT_NE(importDialog, nullptr);
         ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
@@ -248,14 +256,14 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         EXPECT_GT(channelDistance(middle, background), 24) << std::hex << middle << " against " << background;
 
         root->forceActiveFocus();
-        QTest::keyClick(&view, Qt::Key_Space);
+        typeKey(view, Qt::Key_Space);
         EXPECT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }))
             << "Space switches to the UV view";
-        QTest::keyClick(&view, Qt::Key_O);
+        typeKey(view, Qt::Key_O);
         EXPECT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O opens the outliner";
 
         root->forceActiveFocus();
-        QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
         QObject* exportDialog = named(view, "fileSaveDialog");
         ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
         EXPECT_EQ(exportDialog->property("selectedFile").toUrl().toLocalFile(), path);
@@ -263,9 +271,9 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
 
         root->forceActiveFocus();
-        QTest::keyClick(&view, Qt::Key_Escape);
+        typeKey(view, Qt::Key_Escape);
         EXPECT_EQ(quitDialogs(view), 1);
-        QTest::keyClick(&view, Qt::Key_Escape);
+        typeKey(view, Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return quitDialogs(view) == 0; })) << "Escape closes the quit dialog";
         EXPECT_TRUE(root->hasActiveFocus());
         EXPECT_TRUE(waitFrames(view, 1));
