@@ -124,6 +124,7 @@ public:
         return true;
     }
     void clear() { entries.clear(); }
+    qsizetype count(const QString& name) const { return names().count(name); }
 
     QString loadedId;
     int scenesAtLoad = -1;
@@ -575,4 +576,18 @@ TEST_F(ViewportItem, ClosingTheItemCancelsAndJoinsTheRunningJob)
     EXPECT_FALSE(DataProcessingScheduler::isRunning());
     ASSERT_TRUE(log.waitFor("progressUpdate"));
     EXPECT_TRUE(log.withArguments().contains("progressUpdate(1:1)")) << log.withArguments().join(", ").toStdString();
+}
+
+TEST_F(ViewportItem, SecondDropWaitsForTheFirstLoadAndBothArrive)
+{
+    writeQuadGrid(path("one.fbx"), 30);
+    writeQuadGrid(path("two.fbx"), 2);
+    item().fileDropped(QUrl::fromLocalFile(QString::fromStdString(path("one.fbx"))));
+    item().fileDropped(QUrl::fromLocalFile(QString::fromStdString(path("two.fbx"))));
+    for (int i = 0; i < 500 && log.count("fileLoadCompleted") < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(log.withArguments(), QStringList({"fileLoadCompleted(true)", "fileLoadCompleted(true)"}));
+    EXPECT_EQ(getRendererStorage().getSceneIdStrings().size(), 2u);
+    // Loaded scenes become active only through the QML.
+    EXPECT_FALSE(item().isSceneActive());
 }
