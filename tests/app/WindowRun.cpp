@@ -1,11 +1,13 @@
 #include "WindowRun.h"
 
 #include <StartModes.h>
+#include <ViewportFrame.h>
 #include <Signaling.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -64,4 +66,18 @@ bool waitFrames(QQuickView& view, int count)
 QQuickItem* viewportItem(QQuickView& view)
 {
     return view.rootObject() ? view.rootObject()->findChild<QQuickItem*>("renderer") : nullptr;
+}
+
+void keepOnlyTheViewport(QQuickView& view)
+{
+    QQuickItem* item = viewportItem(view);
+    if (!item || !view.rootObject())
+        return;
+    for (QQuickItem* child : view.rootObject()->childItems())
+        if (child != item)
+            child->setVisible(false);
+    QMetaObject::invokeMethod(item, "setRenderAreaMargin", Q_ARG(int, 0), Q_ARG(int, 0), Q_ARG(int, 0), Q_ARG(int, 0));
+    // The renderer's own background (green centre, black border) instead of the theme's even one, so
+    // that the gradient shows.
+    gl::setBackgroundColors({0.f, 0.5f, 0.25f, 1.f}, {0.f, 0.f, 0.f, 1.f});
 }

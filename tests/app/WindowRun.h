@@ -15,3 +15,7 @@ bool waitFrames(QQuickView& view, int count);
 
 // The viewport item of the main QML file.
 QQuickItem* viewportItem(QQuickView& view);
+
+// Hides every panel of the main window, clears the views' margins and gives back the renderer's default
+// background, so that a grab shows the viewport's own drawing across the whole window.
+void keepOnlyTheViewport(QQuickView& view);

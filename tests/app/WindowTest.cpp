@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -82,6 +83,7 @@ TEST(Window, GrabShowsTheViewportBackgroundAcrossTheWindow)
 {
     const int result = runWindow([](QQuickView& view) {
         expectOpenGL(view);
+        keepOnlyTheViewport(view);
         ASSERT_TRUE(waitFrames(view, 2));
         const QImage grab = view.grabWindow();
         ASSERT_EQ(grab.size(), view.size() * view.devicePixelRatio());
@@ -121,6 +123,9 @@ TEST(Window, UVIconsAreDrawnAFrameAfterTheRequestAndAnnouncedAFrameLater)
         expectOpenGL(view);
         GeneratedImageCache& cache = GeneratedImageCache::get();
         const uuids::uuid none;
+        // The window's theme switch at start asks for every icon: let that batch pass, then start empty.
+        ASSERT_TRUE(waitFrames(view, 3));
+        cache.deleteSceneCache(none);
         int frames = 0;
         std::optional<int> drawnIn, announcedIn;
         QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
@@ -163,6 +168,7 @@ TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
 {
     const int result = runWindow([](QQuickView& view) {
         expectOpenGL(view);
+        keepOnlyTheViewport(view);
         view.resize(800, 600);
         ASSERT_TRUE(waitFrames(view, 2));
         ASSERT_EQ(viewportItem(view)->size(), QSizeF(800, 600));
@@ -297,6 +303,7 @@ TEST(Window, LoadedModelIsDrawnAndQuittingExitsWithZero)
     const QString path = writeModel(folder, "cube.obj", cubeObj);
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
+        keepOnlyTheViewport(view);
         FboInSGRenderer& item = viewport(view);
         const std::optional<uuids::uuid> scene = loadAndSwitch(item, path);
         ASSERT_TRUE(scene.has_value()) << "the cube did not load";
@@ -353,13 +360,16 @@ TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
 }
 
 // Margins come in logical pixels; at 2 device pixels per logical pixel the views must still end where
-// the panel begins. The strip right of the views stays empty, so the window's white shows there.
+// the panel begins. The strip right of the views stays empty, so what lies beneath the viewport shows there.
 TEST(Window, RightMarginKeepsItsLogicalStripClearAtScaleTwo)
 {
     qputenv("QT_SCALE_FACTOR", "2");
     const int result = runWindow([](QQuickView& view) {
         expectOpenGL(view);
         ASSERT_DOUBLE_EQ(view.devicePixelRatio(), 2.0);
+        keepOnlyTheViewport(view);
+        // White beneath the viewport, so that an empty strip is told from the views' border colour.
+        view.rootObject()->setProperty("color", QColor(Qt::white));
         viewport(view).setRenderAreaMargin(0, 100, 0, 0);
         ASSERT_TRUE(waitFrames(view, 2));
         std::int32_t top = 0, right = 0, bottom = 0, left = 0;
@@ -404,6 +414,7 @@ TEST(Window, UVIconAndThumbnailStandUpright)
     const QString path = writeModel(folder, "slab.obj", slabObj);
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
+        keepOnlyTheViewport(view);
         FboInSGRenderer& item = viewport(view);
         const std::optional<uuids::uuid> scene = loadAndSwitch(item, path);
         ASSERT_TRUE(scene.has_value());

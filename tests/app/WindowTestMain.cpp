@@ -12,7 +12,8 @@
 // The window tests start the window mode themselves (it makes the application object) and read model
 // files through this program as their worker, as main does. They run with a
 // configuration folder of their own whose preferences switch the update check off, so no test asks
-// the network or touches the user's preferences.
+// the network or touches the user's preferences; the first-run slides are already seen, so that they
+// cover nothing.
 int main(int argc, char** argv)
 {
     // Model files are read by a child process of this program, as in the application.
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     const QString folder = configHome.path() + "/" + QString::fromStdString(std::filesystem::path(argv[0]).filename().string());
     QDir().mkpath(folder);
     QFile preferences(folder + "/Quennix.settings");
-    if (!preferences.open(QIODevice::WriteOnly) || preferences.write("{\"updateCheck\":0}") < 0)
+    if (!preferences.open(QIODevice::WriteOnly) || preferences.write("{\"updateCheck\":0,\"firstRun\":0}") < 0)
         return 1;
     preferences.close();
     return RUN_ALL_TESTS();

@@ -218,7 +218,7 @@ public slots:
         engine->addImportPath("qrc:/");
         // The module's qmldir has no plugin line, so C++ types join the same URI: here the recording stand-in
         // serves as the viewport item wherever a component declares one.
-        qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(QUENNIX_UI_TEST_DIR "/mocks/WorkbenchRendererMock.qml")),
+        qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(QUENNIX_UI_TEST_DIR "/mocks/CoreRendererMock.qml")),
                         "Tarvolo", 1, 0, "Renderer");
         auto* images = new GeneratedImagesFake; // owned by the engine
         engine->addImageProvider("generatedImage", images);

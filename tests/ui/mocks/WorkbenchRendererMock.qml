@@ -10,6 +10,8 @@ RendererMock {
     // The window's set-up and file services.
     // A test file may set the flags of the viewport items it has created as `newWindowGuiModeFlags`.
     property var guiModeFlags: typeof newWindowGuiModeFlags !== "undefined" ? newWindowGuiModeFlags : [false]
+    // Likewise `newWindowFirstRun` for what isFirstRun answers at the window's start.
+    firstRun: typeof newWindowFirstRun !== "undefined" ? newWindowFirstRun : false
     property string currentScenePath: ""
     property int currentSceneFilter: 0
     property bool uvIconsReady: false

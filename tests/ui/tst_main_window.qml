@@ -4,14 +4,15 @@ import Tarvolo 1.0
 import "mocks"
 import "ItemSearch.js" as ItemSearch
 
-// The main window's content over the core's stand-ins: the signal hub and the settings bridge here, the
-// recording viewport item inside the window (the test program registers it as the viewport type).
+// The main window over the core's stand-ins: the signal hub and the settings bridge here, the recording
+// viewport item inside the window (the test program registers it as the viewport type).
 Item {
     id: testRoot
 
     property var scenesModel: []
-    // The edition flags that the viewport stand-in of a new window reports.
+    // The edition flags and the first-run answer that the viewport stand-in of a new window reports.
     property var newWindowGuiModeFlags: [false]
+    property bool newWindowFirstRun: false
 
     width: 1000
     height: 800
@@ -22,7 +23,7 @@ Item {
     Component {
         id: workbenchComponent
 
-        Workbench {
+        Viewer {
             width: testRoot.width
             height: testRoot.height
         }
@@ -58,14 +59,26 @@ Item {
         function runButton() { return findChild(window, "unwrapButton") }
         function messages() { return messagePanel().messages.map(element => [element.severity, element.message]) }
         function logs() { return renderer.callsNamed("log").map(call => call.args[0]) }
+        function named(name) { return findChild(window, name) }
+        // The panels that open over the window, by the name the window gives them.
+        readonly property var openable: ["dashboard", "fileLoadDialog", "fileSaveDialog", "matcaps_menu", "objectOutliner",
+                                         "programOptions"]
+        function openPanels() { return openable.filter(name => named(name).visible) }
+        function childList() { return Array.prototype.slice.call(window.children) }
+        function quitDialogs() { return childList().filter(child => child.returnControl !== undefined) }
         function backdrop() { return ItemSearch.findItem(window, item => String(item.source).includes("dragdrop_")).parent }
 
-        name: "Workbench"
+        name: "MainWindow"
         when: windowShown
 
         function init() {
             settingsGui.selectionSettings = selectionSettings()
             create()
+        }
+        function cleanup() {
+            for (const name of ["fileLoadDialog", "fileSaveDialog"])
+                named(name).close()
+            Style.setTheme(0)
         }
 
         function test_startUpOrder_data() {
@@ -196,7 +209,7 @@ Item {
                   check: () => verify(panelWith("toggleVisibility").visible) },
                 { tag: "scene switched", emit: () => signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
                   check: () => compare(renderer.calls.map(call => call.name).filter(name => name !== "log"),
-                                       ["areUVIconsReady", "getUVNames"]) },
+                                       ["areUVIconsReady", "getUVNames", "getSceneUnitString", "getSceneUnitType"]) },
                 { tag: "selection changed", emit: () => signaling.objectSelectionChanged(),
                   check: () => compare(renderer.calls.map(call => call.name), ["getUVNames"]) },
             ]
@@ -226,16 +239,6 @@ Item {
             Style.setTheme(0)
         }
 
-        function test_escapeAsksBeforeQuitting() {
-            window.forceActiveFocus()
-            keyClick(Qt.Key_Escape)
-            const dialogs = () => Array.prototype.slice.call(window.children).filter(child => String(child).startsWith("QuitDialog"))
-            compare(dialogs().length, 1)
-            compare(renderer.callsNamed("keyAction"), [])
-            keyClick(Qt.Key_Escape)
-            tryVerify(() => dialogs().length === 0, 3000, "Escape closes the open dialog")
-        }
-
         function test_importDialogLoadsTheChosenFile() {
             const dialog = findChild(window, "fileLoadDialog")
             signaling.showFileOpenDialog()
@@ -263,6 +266,134 @@ Item {
             compare(renderer.callsNamed("keyAction").map(call => call.args),
                     [[Qt.Key_Space, 0], [Qt.Key_Shift, Qt.ShiftModifier], [Qt.Key_Space, Qt.ShiftModifier],
                      [Qt.Key_Control, Qt.ControlModifier], [Qt.Key_S, Qt.ControlModifier]])
+        }
+
+        // Later children lie above earlier ones: none sets a z value, so the declaration order is the
+        // stacking order.
+        function test_childrenStackInDeclarationOrder() {
+            const order = ["renderer", "dropzone", "initLogo", "uvChannelList", "objectOutliner", "unwrapMenu",
+                           "message_panel", "sidebar", "viewmodeInterface", "unitScaleInterface", "dashboard",
+                           "matcaps_menu", "programOptions", "loaderOverlay"]
+            const children = childList().filter(child => order.includes(child.objectName))
+            compare(children.map(child => child.objectName), order)
+            compare(children.filter(child => child.z !== 0).map(child => child.objectName), [])
+        }
+
+        // The first-run slides lie above every declared child, the busy overlay included.
+        function test_onboardingOnFirstRunOnly_data() {
+            return [{ tag: "first run", firstRun: true }, { tag: "later run", firstRun: false }]
+        }
+
+        function test_onboardingOnFirstRunOnly(data) {
+            testRoot.newWindowFirstRun = data.firstRun
+            create()
+            testRoot.newWindowFirstRun = false
+            const last = childList().pop()
+            compare(last.objectName !== "loaderOverlay", data.firstRun)
+            if (data.firstRun) {
+                compare(last.width, window.width)
+                named("loaderOverlay").running = true
+                compare(window.childAt(10, 10), last)
+            }
+        }
+
+        // The sidebar comes in from outside the window and its entries open exactly one thing each.
+        function test_sidebarDispatch_data() {
+            return [
+                { tag: "0 Stash without a scene", index: 0, scene: false, opens: [] },
+                { tag: "0 Stash", index: 0, scene: true, opens: ["dashboard"] },
+                { tag: "1 Import", index: 1, scene: false, opens: ["fileLoadDialog"] },
+                { tag: "2 Export without a scene", index: 2, scene: false, opens: [] },
+                { tag: "2 Export", index: 2, scene: true, opens: ["fileSaveDialog"] },
+                { tag: "3 Looks", index: 3, scene: false, opens: ["matcaps_menu"] },
+                { tag: "4 Manager", index: 4, scene: false, opens: ["objectOutliner"] },
+                { tag: "5 Preferences", index: 5, scene: false, opens: ["programOptions"] },
+                { tag: "6 unknown", index: 6, scene: true, opens: [], warned: true },
+                { tag: "-1 unknown", index: -1, scene: true, opens: [], warned: true },
+            ]
+        }
+
+        function test_sidebarDispatch(data) {
+            const sidebar = named("sidebar")
+            compare(sidebar.x, -64)
+            tryCompare(sidebar, "x", 8)
+            renderer.sceneActive = data.scene
+            renderer.currentScenePath = "/tmp/a.obj"
+            renderer.clear()
+            sidebar.optionSelected(data.index)
+            tryVerify(() => openPanels().join() === data.opens.join(), 1000, openPanels().join())
+            compare(logs().filter(text => text === "WARN: option not implemented").length, data.warned ? 1 : 0)
+        }
+
+        // A real click on the bar's "Manager" entry reaches the window's dispatch only while no later child
+        // covers the bar.
+        function test_sidebarClickUnlessCovered_data() {
+            return [
+                { tag: "uncovered", cover: "", opens: true },
+                { tag: "under the preferences", cover: "programOptions", opens: false },
+                { tag: "under the busy overlay", cover: "loaderOverlay", opens: false },
+            ]
+        }
+
+        function test_sidebarClickUnlessCovered(data) {
+            const sidebar = named("sidebar")
+            tryCompare(sidebar, "x", 8)
+            if (data.cover === "programOptions")
+                named("programOptions").display()
+            else if (data.cover === "loaderOverlay")
+                named("loaderOverlay").running = true
+            const entry = ItemSearch.findItem(sidebar, item => item.optionID === sidebar.optLister)
+            mouseClick(entry)
+            compare(named("objectOutliner").visible, data.opens)
+        }
+
+        // The core's notifications that the view toggle, the unit control, the Stash and the looks menu follow.
+        function test_panelsFollowTheCore() {
+            const toggle = named("viewmodeInterface")
+            const units = named("unitScaleInterface")
+            signaling.viewModeChanged(false)
+            verify(!toggle.isGeoMode)
+            signaling.viewModeChanged(true)
+            verify(toggle.isGeoMode)
+
+            verify(!units.visible)
+            renderer.sceneActive = true
+            signaling.fileLoadCompleted(true, "/tmp/a.obj", "1b4e28ba-2fa1-11d2-883f-0016d3cca427")
+            // The stand-in's switchScene only records, so the core's scene switch is played here.
+            signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427")
+            verify(units.visible)
+            verify(ItemSearch.findItem(units, item => item.text === "1 m/unit"), "the scene's unit is shown")
+            verify(packPanel().visible)
+            signaling.allScenesUnloaded()
+            verify(!units.visible)
+            verify(!packPanel().visible)
+
+            signaling.toggleDashboard()
+            tryVerify(() => named("dashboard").visible)
+            signaling.toggleDashboard()
+            tryVerify(() => !named("dashboard").visible)
+
+            renderer.clear()
+            signaling.updateMatcapsMenu()
+            compare(renderer.callsNamed("requestActiveLooks").length, 1)
+        }
+
+        // Escape opens one quit dialog, which then takes every key (Space included) until Escape closes it
+        // and gives the keys back to the window.
+        function test_escapeOpensOneQuitDialog() {
+            window.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            compare(quitDialogs().length, 1)
+            compare(childList().pop(), quitDialogs()[0])
+            renderer.clear()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_O)
+            compare(renderer.callsNamed("keyAction").length, 0)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => quitDialogs().length === 0)
+            verify(window.activeFocus)
+            keyClick(Qt.Key_O)
+            compare(renderer.callsNamed("keyAction").map(call => call.args), [[Qt.Key_O, 0]])
         }
     }
 }

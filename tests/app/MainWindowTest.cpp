@@ -1,0 +1,283 @@
+// The main window as the application loads it, under a virtual X display (label gl): it starts without a
+// single QML warning, a model chosen in the import dialog brings up the scene with its panels, and the keys
+// reach the view toggle, the outliner, the export dialog and the quit dialog.
+#include "WindowRun.h"
+
+#include <Signaling.h>
+#include <ViewportFrame.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QFile>
+#include <QImage>
+#include <QMetaObject>
+#include <QMutex>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+QMutex problemsMutex;
+QStringList qmlProblems;
+QtMessageHandler previousHandler = nullptr;
+
+// Keeps every warning that names a QML file or comes from the QML engine, and passes everything on.
+void collectQmlProblems(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && (category == "qml" || category == "js" || message.contains(".qml") || message.contains("QML"))) {
+        QMutexLocker lock(&problemsMutex);
+        qmlProblems.append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Installs the collector for the life of a test.
+class QmlProblemWatch {
+public:
+    QmlProblemWatch()
+    {
+        qmlProblems.clear();
+        previousHandler = qInstallMessageHandler(collectQmlProblems);
+    }
+    ~QmlProblemWatch() { qInstallMessageHandler(previousHandler); }
+    std::string report() const
+    {
+        QMutexLocker lock(&problemsMutex);
+        return qmlProblems.join("\n").toStdString();
+    }
+    bool clean() const
+    {
+        QMutexLocker lock(&problemsMutex);
+        return qmlProblems.isEmpty();
+    }
+};
+
+QObject* named(QQuickView& view, const char* name)
+{
+    QObject* object = view.rootObject() ? view.rootObject()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+    if (!object)
+        ADD_FAILURE() << "the main window has no " << name;
+    return object;
+}
+
+bool shown(QQuickView& view, const char* name)
+{
+    QObject* object = named(view, name);
+    return object && object->property("visible").toBool();
+}
+
+// Runs the event loop until `done` holds; false when it doesn't within the time.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Drags a file from outside the application onto the middle of the window and drops it there.
+void dropFile(QQuickView& view, const QString& path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint middle(view.width() / 2, view.height() / 2);
+    QDragEnterEvent enter(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+}
+
+// Keys reach the window only while it is the active one, which another test's window on the same display
+// may have become in the meantime.
+void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!view.isActive()) {
+        view.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    QTest::keyClick(&view, key, modifiers);
+}
+
+// Children of the root that run the quit confirmation (created at run time, so found by their function).
+int quitDialogs(QQuickView& view)
+{
+    int count = 0;
+    for (QQuickItem* child : view.rootObject()->childItems())
+        count += child->metaObject()->indexOfMethod("returnControl()") >= 0;
+    return count;
+}
+
+// How many pixels the picture changes when the named panel is hidden for a frame: none means that the
+// panel shows nothing.
+int pixelsDrawnBy(QQuickView& view, const char* name)
+{
+    QObject* panel = named(view, name);
+    if (!panel || !waitFrames(view, 1))
+        return 0;
+    const QImage with = view.grabWindow();
+    panel->setProperty("visible", false);
+    const bool drawn = waitFrames(view, 1);
+    const QImage without = view.grabWindow();
+    panel->setProperty("visible", true);
+    if (!drawn || with.size() != without.size())
+        return 0;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    return changed;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+const char* const cubeObj = R"(o Cube
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+f 1/1 2/2 6/3 5/4
+f 2/1 3/2 7/3 6/4
+f 3/1 4/2 8/3 7/4
+f 4/1 1/2 5/3 8/4
+)";
+
+} // namespace
+
+TEST(MainWindow, StartsWithoutAQmlWarningInItsStartState)
+{
+    QmlProblemWatch watch;
+    const int result = runWindow([](QQuickView& view) {
+        QObject* sidebar = named(view, "sidebar");
+        ASSERT_NE(sidebar, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; })) << "the sidebar slid in";
+        EXPECT_TRUE(shown(view, "initLogo"));
+        EXPECT_TRUE(shown(view, "uvChannelList"));
+        EXPECT_TRUE(shown(view, "viewmodeInterface"));
+        for (const char* hidden : {"unwrapMenu", "unitScaleInterface", "objectOutliner", "dashboard", "matcaps_menu",
+                                   "programOptions"})
+            EXPECT_FALSE(shown(view, hidden)) << hidden;
+        EXPECT_FALSE(named(view, "loaderOverlay")->property("running").toBool());
+        // The views keep clear of the channel list.
+        std::int32_t top = 0, right = 0, bottom = 0, left = 0;
+        gl::getViewportMargins(top, right, bottom, left);
+        EXPECT_EQ(right, named(view, "uvChannelList")->property("width").toInt());
+        EXPECT_GT(right, 0);
+        EXPECT_GT(pixelsDrawnBy(view, "initLogo"), 1000) << "the start backdrop is drawn";
+        EXPECT_TRUE(waitFrames(view, 2));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// The user's road: Ctrl+O opens the import dialog; a model dropped on the window raises the busy overlay
+// until the scene is up, then the pack panel, the unit control and the model in the views; Space and O,
+// Ctrl+S with the scene's own file preselected (its name holds URL characters), Escape twice.
+TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("cube #1.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write(cubeObj), 0);
+    }
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        QQuickItem* root = view.rootObject();
+        root->forceActiveFocus();
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        QObject* importDialog = named(view, "fileLoadDialog");
+        ASSERT_NE(importDialog, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
+        QMetaObject::invokeMethod(importDialog, "reject");
+        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+
+        // The file dragged in from a file manager and dropped on the window.
+        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+        QSignalSpy notified(&signaling, &Signaling::userNotification);
+        dropFile(view, path);
+        EXPECT_TRUE(named(view, "loaderOverlay")->property("running").toBool()) << "busy while loading";
+        ASSERT_TRUE(completed.wait(30000));
+        ASSERT_TRUE(completed.first().at(0).toBool())
+            << "the cube loaded: " << (notified.isEmpty() ? std::string() : notified.first().at(1).toString().toStdString());
+        EXPECT_EQ(completed.first().at(1).toString(), path);
+
+        EXPECT_FALSE(named(view, "loaderOverlay")->property("running").toBool());
+        EXPECT_FALSE(shown(view, "initLogo"));
+        QObject* packPanel = named(view, "unwrapMenu");
+        EXPECT_TRUE(shown(view, "unwrapMenu"));
+        EXPECT_EQ(packPanel->property("x").toInt(), view.width() - 496);
+        EXPECT_EQ(packPanel->property("y").toInt(), 64);
+        EXPECT_TRUE(shown(view, "unitScaleInterface"));
+        EXPECT_TRUE(named(view, "viewmodeInterface")->property("isGeoMode").toBool());
+        for (const char* panel : {"unwrapMenu", "uvChannelList", "unitScaleInterface", "sidebar", "viewmodeInterface"})
+            EXPECT_GT(pixelsDrawnBy(view, panel), 100) << panel << " is drawn";
+        // The cube covers the middle of the views, which end where the channel list begins.
+        const QImage grab = view.grabWindow();
+        const int viewsWidth = view.width() - named(view, "uvChannelList")->property("width").toInt();
+        // The theme's background is even, so its top edge shows the colour the cube must differ from.
+        const QRgb background = grab.pixel(viewsWidth / 2, 8);
+        const QRgb middle = grab.pixel(viewsWidth / 2, grab.height() / 2);
+        EXPECT_GT(channelDistance(middle, background), 24) << std::hex << middle << " against " << background;
+
+        root->forceActiveFocus();
+        typeKey(view, Qt::Key_Space);
+        EXPECT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }))
+            << "Space switches to the UV view";
+        typeKey(view, Qt::Key_O);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O opens the outliner";
+
+        root->forceActiveFocus();
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
+        EXPECT_EQ(exportDialog->property("selectedFile").toUrl().toLocalFile(), path);
+        QMetaObject::invokeMethod(exportDialog, "reject");
+        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+
+        root->forceActiveFocus();
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_EQ(quitDialogs(view), 1);
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return quitDialogs(view) == 0; })) << "Escape closes the quit dialog";
+        EXPECT_TRUE(root->hasActiveFocus());
+        EXPECT_TRUE(waitFrames(view, 1));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
