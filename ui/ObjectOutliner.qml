@@ -45,6 +45,11 @@ Rectangle {
         onWheel: wheel => {}
     }
 
+    PanelShadow {
+        anchors.fill: outlinerContents
+        radius: outlinerContents.radius
+    }
+
     Rectangle {
         id: outlinerContents
         anchors.fill: parent

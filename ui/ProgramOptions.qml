@@ -27,6 +27,11 @@ Rectangle {
 
     MouseArea { anchors.fill: parent }
 
+    PanelShadow {
+        anchors.fill: optionsArea
+        radius: optionsArea.radius
+    }
+
     Rectangle {
         id: optionsArea
         objectName: "optionsArea"

@@ -43,6 +43,11 @@ Rectangle {
         easing.type: Easing.InOutQuad
     }
 
+    PanelShadow {
+        anchors.fill: quitPanel
+        radius: quitPanel.radius
+    }
+
     Rectangle {
         id: quitPanel
         width: 460

@@ -115,6 +115,14 @@ Rectangle {
         onWheel: wheel => {}
     }
 
+    PanelShadow {
+        anchors.fill: unwrapMenuContainer
+        radius: unwrapMenuContainer.radius
+        blur: 1
+        shadowOpacity: 0.75
+        offsetY: 4
+    }
+
     Rectangle {
         id: unwrapMenuContainer
 

@@ -123,6 +123,17 @@ WindowRoot {
             unwrapMenu.clear()
         }
 
+        function test_dropShadowBelowThePanel() {
+            root.color = "#ffffff"
+            waitForRendering(root)
+            const image = grabImage(root)
+            root.color = "#000000"
+            const grey = (x, y) => image.pixel(x, y).r * 255
+            compare(grey(40, 40), 255)
+            verify(grey(250, 256 + 600 + 3) < 200, "below the panel: " + grey(250, 859))
+            verify(grey(250, 256 - 4) > grey(250, 859), "the shadow falls downwards")
+        }
+
         // Names, groups and collapsed groups against filter texts give the shown rows.
         function test_updateFilter_data() {
             const mixed = ["0 Cube_01 -", "1 BIGCUBE -", "2 Sphere -", "3 Cube_AB -", "4 A_B -"]

@@ -114,6 +114,19 @@ WindowRoot {
             viewport.wheels = 0
         }
 
+        function test_dropShadowBelowThePanel() {
+            show(100, 100)
+            root.color = "#ffffff"
+            waitForRendering(root)
+            const image = grabImage(root)
+            root.color = "#000000"
+            const grey = (x, y) => image.pixel(x, y).r * 255
+            const bottom = 100 + fullHeight()
+            compare(grey(400, 60), 255)
+            verify(grey(228, bottom + 3) < 200, "below the panel: " + grey(228, bottom + 3))
+            verify(grey(228, 100 - 4) > grey(228, bottom + 3), "the shadow falls downwards")
+        }
+
         function test_createdHiddenOnTheUnwrapTab() {
             compare([panel.visible, tabs().currentIndex, panel.minimized, docker().docked], [false, 0, false, false])
             compare([panel.width, panel.height, panel.radius], [256, fullHeight(), 4])

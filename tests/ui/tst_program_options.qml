@@ -62,6 +62,17 @@ WindowRoot {
         }
 
         // Left presses beside the panel stop at the dialog; other buttons reach the viewport.
+        function test_dropShadowBelowTheDialog() {
+            root.color = "#ffffff"
+            waitForRendering(root)
+            const image = grabImage(root)
+            root.color = "#000000"
+            const grey = (x, y) => image.pixel(x, y).r * 255
+            compare(grey(40, 40), 255)
+            verify(grey(500, 700 + 3) < 200, "below the dialog: " + grey(500, 703))
+            verify(grey(500, 100 - 4) > grey(500, 703), "the shadow falls downwards")
+        }
+
         function test_shieldsLeftButtonOnly() {
             mouseClick(dialog, 20, 20)
             verify(dialog.visible)

@@ -87,6 +87,20 @@ WindowRoot {
             compare(openDialogs().length, 1, "a third Escape opens a fresh one")
         }
 
+        function test_dropShadowBelowThePanel() {
+            keyClick(Qt.Key_Escape)
+            tryCompare(openDialogs()[0], "opacity", 1)
+            root.color = "#ffffff"
+            waitForRendering(root)
+            const image = grabImage(root)
+            root.color = "#000000"
+            const grey = (x, y) => image.pixel(x, y).r * 255
+            // The panel (460 x 220) is centred in the 800 x 600 window, over the dimmed overlay.
+            const below = grey(400, 410 + 3)
+            verify(below < grey(40, 40) - 5, "below the panel: " + below + " beside it: " + grey(40, 40))
+            verify(grey(400, 190 - 4) > below, "the shadow falls downwards")
+        }
+
         function test_cancelDuringFadeInClosesAtOnce() {
             keyClick(Qt.Key_Escape)
             const dialog = openDialogs()[0]
