@@ -1,6 +1,7 @@
 // The main window as the application loads it, under a virtual X display (label gl): it starts without a
 // single QML warning, a model chosen in the import dialog brings up the scene with its panels, and the keys
 // reach the view toggle, the outliner, the export dialog and the quit dialog.
+#include "WindowFixtures.h"
 #include "WindowRun.h"
 
 #include <Signaling.h>
@@ -149,31 +150,6 @@ int pixelsDrawnBy(QQuickView& view, const char* name)
     return changed;
 }
 
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-const char* const cubeObj = R"(o Cube
-v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-f 1/1 4/4 3/3 2/2
-f 5/1 6/2 7/3 8/4
-f 1/1 2/2 6/3 5/4
-f 2/1 3/2 7/3 6/4
-f 3/1 4/2 8/3 7/4
-f 4/1 1/2 5/3 8/4
-)";
 
 } // namespace
 

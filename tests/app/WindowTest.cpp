@@ -1,6 +1,7 @@
 // The window mode as main starts it, under a virtual X display (label gl): the window's size and icon,
 // the viewport in the window, the exit, the renderer's UV icons and thumbnails, loaded models, margins
 // at a device pixel ratio of 2.
+#include "WindowFixtures.h"
 #include "WindowRun.h"
 
 #include <DisplayParams.h>
@@ -47,11 +48,6 @@ FboInSGRenderer& viewport(QQuickView& view)
     if (!item)
         throw std::runtime_error("the main QML file has no viewport item named renderer");
     return *item;
-}
-
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
@@ -200,29 +196,6 @@ TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
 }
 
 namespace {
-
-// A unit cube with one UV square per face: wherever the camera frames it, it covers the middle of
-// the views.
-const char* const cubeObj = R"(o Cube
-v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-f 1/1 4/4 3/3 2/2
-f 5/1 6/2 7/3 8/4
-f 1/1 2/2 6/3 5/4
-f 2/1 3/2 7/3 6/4
-f 3/1 4/2 8/3 7/4
-f 4/1 1/2 5/3 8/4
-)";
 
 // A thin upright slab, far from the cube's outline.
 const char* const slabObj = R"(o Slab

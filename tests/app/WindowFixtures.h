@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QRgb>
+
+// Model text and pixel comparison shared by the window tests.
+
+// A unit cube with one UV square per face (OBJ): wherever the camera frames it, it covers the middle of
+// the views.
+extern const char* const cubeObj;
+
+// The largest difference of the two colours over red, green and blue.
+int channelDistance(QRgb a, QRgb b);
