@@ -1,6 +1,7 @@
 // The main window as the application loads it, under a virtual X display (label gl): it starts without a
 // single QML warning, a model chosen in the import dialog brings up the scene with its panels, and the keys
 // reach the view toggle, the outliner, the export dialog and the quit dialog.
+#include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
 
@@ -9,116 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
-#include <QMutex>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
-#include <functional>
 #include <string>
 
 namespace {
-
-QMutex problemsMutex;
-QStringList qmlProblems;
-QtMessageHandler previousHandler = nullptr;
-
-// Keeps every warning that names a QML file or comes from the QML engine, and passes everything on.
-void collectQmlProblems(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (type != QtDebugMsg && type != QtInfoMsg
-        && (category == "qml" || category == "js" || message.contains(".qml") || message.contains("QML"))) {
-        QMutexLocker lock(&problemsMutex);
-        qmlProblems.append(message);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-// Installs the collector for the life of a test.
-class QmlProblemWatch {
-public:
-    QmlProblemWatch()
-    {
-        qmlProblems.clear();
-        previousHandler = qInstallMessageHandler(collectQmlProblems);
-    }
-    ~QmlProblemWatch() { qInstallMessageHandler(previousHandler); }
-    std::string report() const
-    {
-        QMutexLocker lock(&problemsMutex);
-        return qmlProblems.join("\n").toStdString();
-    }
-    bool clean() const
-    {
-        QMutexLocker lock(&problemsMutex);
-        return qmlProblems.isEmpty();
-    }
-};
-
-QObject* named(QQuickView& view, const char* name)
-{
-    QObject* object = view.rootObject() ? view.rootObject()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
-    if (!object)
-        ADD_FAILURE() << "the main window has no " << name;
-    return object;
-}
-
-bool shown(QQuickView& view, const char* name)
-{
-    QObject* object = named(view, name);
-    return object && object->property("visible").toBool();
-}
-
-// Runs the event loop until `done` holds; false when it doesn't within the time.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-// Drags a file from outside the application onto the middle of the window and drops it there.
-void dropFile(QQuickView& view, const QString& path)
-{
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint middle(view.width() / 2, view.height() / 2);
-    QDragEnterEvent enter(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &enter);
-    QDragMoveEvent move(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &move);
-    QDropEvent drop(QPointF(middle), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &drop);
-}
-
-// Keys reach the window only while it is the active one, which another test's window on the same display
-// may have become in the meantime.
-void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    if (!view.isActive()) {
-        view.requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
-    }
-    QTest::keyClick(&view, key, modifiers);
-}
 
 // Children of the root that run the quit confirmation (created at run time, so found by their function).
 int quitDialogs(QQuickView& view)
@@ -128,28 +32,6 @@ int quitDialogs(QQuickView& view)
         count += child->metaObject()->indexOfMethod("returnControl()") >= 0;
     return count;
 }
-
-// How many pixels the picture changes when the named panel is hidden for a frame: none means that the
-// panel shows nothing.
-int pixelsDrawnBy(QQuickView& view, const char* name)
-{
-    QObject* panel = named(view, name);
-    if (!panel || !waitFrames(view, 1))
-        return 0;
-    const QImage with = view.grabWindow();
-    panel->setProperty("visible", false);
-    const bool drawn = waitFrames(view, 1);
-    const QImage without = view.grabWindow();
-    panel->setProperty("visible", true);
-    if (!drawn || with.size() != without.size())
-        return 0;
-    int changed = 0;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            changed += with.pixel(x, y) != without.pixel(x, y);
-    return changed;
-}
-
 
 } // namespace
 

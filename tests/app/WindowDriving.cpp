@@ -1,0 +1,153 @@
+#include "WindowDriving.h"
+#include "WindowRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QMutex>
+#include <QPoint>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QMutex problemsMutex;
+QStringList qmlProblems;
+QtMessageHandler previousHandler = nullptr;
+
+void collectQmlProblems(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && (category == "qml" || category == "js" || message.contains(".qml") || message.contains("QML"))) {
+        QMutexLocker lock(&problemsMutex);
+        qmlProblems.append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+QObject* named(QQuickView& view, const char* name)
+{
+    QObject* object = view.rootObject() ? view.rootObject()->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
+    if (!object)
+        ADD_FAILURE() << "the main window has no " << name;
+    return object;
+}
+
+bool shown(QQuickView& view, const char* name)
+{
+    QObject* object = named(view, name);
+    return object && object->property("visible").toBool();
+}
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void dropFile(QQuickView& view, const QString& path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint middle(view.width() / 2, view.height() / 2);
+    QDragEnterEvent enter(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(middle, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+}
+
+void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!view.isActive()) {
+        view.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    QTest::keyClick(&view, key, modifiers);
+}
+
+int pixelsDrawnBy(QQuickView& view, const char* name)
+{
+    QObject* panel = named(view, name);
+    if (!panel || !waitFrames(view, 1))
+        return 0;
+    const QImage with = view.grabWindow();
+    panel->setProperty("visible", false);
+    const bool drawn = waitFrames(view, 1);
+    const QImage without = view.grabWindow();
+    panel->setProperty("visible", true);
+    if (!drawn || with.size() != without.size())
+        return 0;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    return changed;
+}
+
+bool playPointer(const QStringList& chain, int milliseconds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        ADD_FAILURE() << "xdotool is not installed";
+        return false;
+    }
+    // Started, not executed: the application must keep answering the X server while the pointer moves.
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), chain);
+    if (!xdotool.waitForStarted(5000))
+        return false;
+    if (!waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, milliseconds)) {
+        xdotool.kill();
+        xdotool.waitForFinished(1000);
+        return false;
+    }
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+QStringList screenPoint(QQuickView& view, const QPoint& windowPoint)
+{
+    const QPoint global = view.mapToGlobal(windowPoint);
+    return {QString::number(global.x()), QString::number(global.y())};
+}
+
+QmlProblemWatch::QmlProblemWatch()
+{
+    QMutexLocker lock(&problemsMutex);
+    qmlProblems.clear();
+    previousHandler = qInstallMessageHandler(collectQmlProblems);
+}
+
+QmlProblemWatch::~QmlProblemWatch()
+{
+    qInstallMessageHandler(previousHandler);
+}
+
+std::string QmlProblemWatch::report() const
+{
+    QMutexLocker lock(&problemsMutex);
+    return qmlProblems.join("\n").toStdString();
+}
+
+bool QmlProblemWatch::clean() const
+{
+    QMutexLocker lock(&problemsMutex);
+    return qmlProblems.isEmpty();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+#include <string>
+
+class QObject;
+class QPoint;
+class QQuickView;
+
+// Driving the real main window as a user would, for the window tests.
+
+// The named object of the main QML file; a test failure when there is none.
+QObject* named(QQuickView& view, const char* name);
+
+// Whether the named object exists and is visible.
+bool shown(QQuickView& view, const char* name);
+
+// Runs the event loop until `done` holds; false when it doesn't within the time.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Drags a file from outside the application onto the middle of the window and drops it there.
+void dropFile(QQuickView& view, const QString& path);
+
+// Types a key into the window, making it the active one first (another test's window on the same display
+// may have taken that).
+void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// How many pixels the picture changes when the named panel is hidden for a frame: none means that the
+// panel shows nothing.
+int pixelsDrawnBy(QQuickView& view, const char* name);
+
+// Real pointer input through the X server (xdotool), for what synthesized events cannot drive: hover and
+// platform drags. `chain` is one xdotool command chain ("mousemove", "100", "200", "mousedown", "1", ...);
+// the event loop runs while it plays, so a drag started by it proceeds. False when xdotool is missing or
+// fails.
+bool playPointer(const QStringList& chain, int milliseconds = 15000);
+
+// Screen coordinates of a point of the window, as xdotool's mousemove takes them.
+QStringList screenPoint(QQuickView& view, const QPoint& windowPoint);
+
+// Collects every warning that names a QML file or comes from the QML engine while it lives, and passes
+// everything on.
+class QmlProblemWatch {
+public:
+    QmlProblemWatch();
+    ~QmlProblemWatch();
+    QmlProblemWatch(const QmlProblemWatch&) = delete;
+    QmlProblemWatch& operator=(const QmlProblemWatch&) = delete;
+    std::string report() const;
+    bool clean() const;
+};
