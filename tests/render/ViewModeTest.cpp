@@ -53,6 +53,29 @@ TEST(ViewFade, HalfWayAfterAnEighthOfASecondOfFramesAndStalledFramesDoNotAdvance
     EXPECT_FALSE(view.update(0.016f)) << "a finished fade does not move";
 }
 
+// Frames 1.5 s apart (software rendering on a busy machine): the first is a stall, every one after it
+// counts as the longest frame, so the fade ends after four of them instead of never.
+TEST(ViewFade, SlowFramesInARowStillEndTheFade)
+{
+    ViewmodeHandler view;
+    FrameClock clock;
+    std::uint64_t now = 5 * usec;
+    clock.tick(now);
+    view.toggleView();
+    const float expected[] = {0.f, 0.4f, 0.8f, 1.f};
+    for (float blend : expected) {
+        now += 3 * usec / 2;
+        view.update(clock.tick(now));
+        EXPECT_NEAR(view.getBlendFactor(), blend, 1e-4f);
+    }
+    EXPECT_NEAR(clock.lastRawSeconds(), 1.5f, 1e-6f);
+    // A quick frame ends the slow spell: the next slow one is a stall again.
+    now += usec / 50;
+    EXPECT_NEAR(clock.tick(now), 0.02f, 1e-6f);
+    now += usec;
+    EXPECT_FLOAT_EQ(clock.tick(now), 0.f);
+}
+
 TEST(ViewFade, ClockGoingBackwardsGivesNoTime)
 {
     FrameClock clock;

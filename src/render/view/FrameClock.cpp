@@ -10,5 +10,11 @@ float FrameClock::tick(std::uint64_t nowUsec)
     const std::uint64_t elapsed = nowUsec >= previousUsec ? nowUsec - previousUsec : 0;
     previousUsec = nowUsec;
     rawSeconds = static_cast<float>(static_cast<double>(elapsed) * 0.000001);
-    return rawSeconds > longestFrame ? 0.f : rawSeconds;
+    const bool slow = rawSeconds > longestFrame;
+    const bool slowAgain = slow && previousSlow;
+    previousSlow = slow;
+    if (!slow)
+        return rawSeconds;
+    // One slow frame is a stall; slow frames in a row are a slow renderer, whose fade must still end.
+    return slowAgain ? longestFrame : 0.f;
 }

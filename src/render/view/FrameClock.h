@@ -3,7 +3,9 @@
 #include <cstdint>
 
 // The frame time that drives the view fade. A frame that comes more than 0.1 s after the previous one
-// (a stall, a hidden window) counts as 0 s, not as 0.1 s, so a stall never jumps the fade forward.
+// (a stall, a hidden window) counts as 0 s, not as 0.1 s, so a stall never jumps the fade forward. A
+// renderer that is that slow on every frame (software OpenGL) would then never end a fade: a slow frame
+// right after another slow one counts as 0.1 s.
 class FrameClock {
 public:
     static constexpr float longestFrame = 0.1f; // seconds
@@ -17,4 +19,5 @@ private:
     std::uint64_t previousUsec = 0;
     bool started = false;
     float rawSeconds = 0.f;
+    bool previousSlow = false;
 };
