@@ -1,4 +1,5 @@
 // The item's scene life cycle: loading on a thread of its own, switching, unloading and exporting.
+#include "DialogFilePath.h"
 #include "FboInSGRenderer.h"
 #include "PackingJobScene.h"
 #include "QuickExportName.h"
@@ -172,10 +173,14 @@ void FboInSGRenderer::unloadScene(const QString& id)
 
 void FboInSGRenderer::saveSceneAs(const QString& url, int formatIndex)
 {
-    const std::string path = QUrl(url, QUrl::TolerantMode).toLocalFile().toStdString();
     const std::optional<uuids::uuid> scene = parseSceneId(getCurrentSceneId());
     if (!scene || scene->is_nil())
         return;
+    const std::string path = localFilePath(QUrl(url, QUrl::TolerantMode)).toStdString();
+    if (path.empty()) {
+        signaling.emitUserNotification(0, "Cannot write file. Not a local file: " + url.toStdString());
+        return;
+    }
 
     int writerId = -1;
     std::string assimpId;
