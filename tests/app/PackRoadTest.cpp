@@ -1,0 +1,402 @@
+// The packing road on the real main window (label gl): a model dropped on the window loads under the busy
+// overlay, PACK runs the job while its button says Cancel, the packed charts show in the UV view, and the
+// export dialog writes a file that loads again with the packed UVs. A broken file ends in a message.
+#include "WindowDriving.h"
+#include "WindowFixtures.h"
+#include "WindowRun.h"
+
+#include <Colours.h>
+#include <Navigation.h>
+#include <SceneStorage.h>
+#include <Settings.h>
+#include <Signaling.h>
+#include <view/ViewmodeHandler.h>
+#include <ViewportFrame.h>
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+// The UV of every polygon corner of one channel, in polygon order.
+using Polygon = std::vector<glm::vec2>;
+
+std::vector<Polygon> channelPolygons(const uuids::uuid& scene, unsigned object, unsigned channel)
+{
+    MeshDataStorage& mesh = SceneStorage::get().getMeshStorage(scene, object);
+    std::vector<Polygon> polygons;
+    if (channel >= mesh.uvChannels.size())
+        return polygons;
+    UVChannelStorage& uvs = mesh.uvChannels[channel];
+    const std::lock_guard lock(uvs);
+    std::size_t corner = 0;
+    for (std::uint32_t size : mesh.polygonSizes) {
+        Polygon polygon;
+        for (std::uint32_t i = 0; i < size && corner < uvs.currentIndices.size(); ++i, ++corner) {
+            const std::size_t at = std::size_t(uvs.currentIndices[corner]) * 3;
+            if (at + 1 < uvs.currentUVs.size())
+                polygon.emplace_back(uvs.currentUVs[at], uvs.currentUVs[at + 1]);
+        }
+        polygons.push_back(polygon);
+    }
+    return polygons;
+}
+
+// Window pixel of a UV point in the UV view: through the UV camera into the view's framebuffer (rows
+// bottom up), which the item shows upright inside the margins.
+QPoint uvPixel(glm::vec2 uv)
+{
+    const UVCamera& camera = gl::getActiveUVCamera();
+    const glm::vec4 clip = camera.getProjection() * camera.getLookAt() * glm::vec4(uv, 0.f, 1.f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::ivec4 viewport = camera.getViewport();
+    const glm::vec2 inView = (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+    std::int32_t top = 0, right = 0, bottom = 0, left = 0;
+    gl::getViewportMargins(top, right, bottom, left);
+    return {left + int(std::floor(inView.x)), top + viewport.w - 1 - int(std::floor(inView.y))};
+}
+
+// The pixel nearest to the colour among the 3 x 3 around a point: a line one pixel wide may fall on either
+// neighbour.
+QRgb nearestAround(const QImage& image, QPoint point, QRgb colour)
+{
+    QRgb best = image.pixel(point);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QRgb pixel = image.pixel(point + QPoint(dx, dy));
+            if (channelDistance(pixel, colour) < channelDistance(best, colour))
+                best = pixel;
+        }
+    return best;
+}
+
+float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b)
+{
+    const glm::vec2 ab = b - a;
+    const float t = glm::dot(ab, ab) > 0.f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + t * ab));
+}
+
+QRgb toRgb(const glm::vec4& colour)
+{
+    return qRgb(int(std::lround(colour.r * 255.f)), int(std::lround(colour.g * 255.f)),
+                int(std::lround(colour.b * 255.f)));
+}
+
+// The first item at or below `item` that passes `wanted` (popups live in the window's overlay, outside the
+// main file's object tree).
+QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted)
+{
+    if (!item)
+        return nullptr;
+    if (wanted(item))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, wanted))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    return findItem(item, [&](QQuickItem* candidate) { return candidate->objectName() == name; });
+}
+
+// The messages of the message panel, oldest first: (severity, text).
+std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
+{
+    std::vector<std::pair<int, QString>> messages;
+    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
+    if (!panel)
+        return messages;
+    std::vector<QQuickItem*> elements;
+    for (QQuickItem* child : panel->childItems())
+        if (child->property("severity").isValid())
+            elements.push_back(child);
+    std::sort(elements.begin(), elements.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
+    for (QQuickItem* element : elements)
+        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
+    return messages;
+}
+
+bool hasMessage(QQuickView& view, int severity, const QString& text)
+{
+    const auto messages = panelMessages(view);
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const auto& message) { return message.first == severity && message.second == text; });
+}
+
+bool inUnitSquare(glm::vec2 uv)
+{
+    return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+}
+
+// A colour of the theme in use.
+QRgb themeColour(QQuickView& view, const char* name)
+{
+    QQmlExpression expression(qmlContext(view.rootObject()), view.rootObject(), QString("Style.") + name);
+    const QVariant colour = expression.evaluate();
+    if (expression.hasError() || !colour.canConvert<QColor>()) {
+        ADD_FAILURE() << "the theme has no colour " << name;
+        return 0;
+    }
+    return colour.value<QColor>().rgb();
+}
+
+// Whether a panel (or its shadow) lies over a window point, so that the views do not show there. Items
+// that fill the window (drop areas, layout frames) cover only what their visible children cover.
+bool coveredBy(QQuickItem* item, QQuickView& view, QPoint point)
+{
+    if (!item->isVisible() || item == viewportItem(view))
+        return false;
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!area.contains(QRectF(QPointF(0, 0), QSizeF(view.size()))) && area.adjusted(-12, -12, 12, 12).contains(point))
+        return true;
+    // Some panels are sized by their children only.
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return coveredBy(child, view, point); });
+}
+
+bool coveredByAPanel(QQuickView& view, QPoint point)
+{
+    return coveredBy(view.rootObject(), view, point);
+}
+
+// Clicks the middle of an item as the mouse would.
+void clickItem(QQuickView& view, QQuickItem* item)
+{
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+}
+
+} // namespace
+
+// Drop, pack, look at the UVs, export through the dialog, load the export again.
+TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString modelPath = writeFile(folder, "cube.obj", cubeObj);
+    const QString exportPath = QDir(folder.path()).filePath("packed cube #2.obj");
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        QQuickItem* root = view.rootObject();
+        QObject* overlay = named(view, "loaderOverlay");
+        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+        dropFile(view, modelPath);
+        EXPECT_TRUE(overlay->property("running").toBool()) << "busy while loading";
+        EXPECT_TRUE(overlay->property("visible").toBool());
+        ASSERT_TRUE(completed.wait(30000));
+        ASSERT_TRUE(completed.first().at(0).toBool()) << "the cube loaded";
+        EXPECT_FALSE(overlay->property("running").toBool());
+        const std::optional<uuids::uuid> scene =
+            uuids::uuid::from_string(completed.first().at(2).toString().toStdString());
+        ASSERT_TRUE(scene.has_value());
+        // The veil is gone and the cube covers the middle of the views; the theme's background is even, so
+        // the views' top edge shows the colour it must differ from.
+        ASSERT_TRUE(waitFrames(view, 2));
+        const QImage loaded = view.grabWindow();
+        const int viewsWidth = view.width() - named(view, "uvChannelList")->property("width").toInt();
+        EXPECT_GT(channelDistance(loaded.pixel(viewsWidth / 2, loaded.height() / 2), loaded.pixel(viewsWidth / 2, 8)), 24);
+        const unsigned target = Settings::get().accessSceneSettings(*scene).readObjectSettings(0).targetMapChannel;
+        const std::vector<Polygon> original = channelPolygons(*scene, 0, target);
+        ASSERT_EQ(original.size(), 6u);
+
+        // PACK: the button says Cancel from the click until the job's completion report, then PACK again.
+        auto* button = qobject_cast<QQuickItem*>(named(view, "buttonUnwrapExecute"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "unwrapMenu") && button->isVisible(); }));
+        // The panel slides into place after a load.
+        QObject* panel = named(view, "unwrapMenu");
+        ASSERT_TRUE(waitUntil([&] { return panel->property("x").toInt() == view.width() - 496; }));
+        ASSERT_TRUE(waitFrames(view, 2));
+        EXPECT_EQ(button->property("text").toString(), "PACK");
+        // The text is either PACK or Cancel: two changes ending on PACK went to Cancel and back.
+        QSignalSpy textChanges(button, SIGNAL(textChanged()));
+        std::vector<std::pair<int, QString>> reports;
+        QObject::connect(&signaling, &Signaling::progressUpdate, button,
+                         [&](int type, const QVariant&, const QVariant& text) {
+                             reports.emplace_back(type, text.toString());
+                         });
+        clickItem(view, button);
+        const auto completion = [&] {
+            return std::find_if(reports.begin(), reports.end(), [](const auto& report) { return report.first < 2; });
+        };
+        ASSERT_TRUE(waitUntil([&] { return completion() != reports.end(); }, 60000)) << "the job completes";
+        ASSERT_EQ(completion()->first, 0) << "the pack succeeded: " << completion()->second.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return textChanges.size() == 2; }));
+        EXPECT_EQ(textChanges.size(), 2);
+        EXPECT_EQ(button->property("text").toString(), "PACK");
+        const QString summary = completion()->second;
+        EXPECT_FALSE(summary.isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 1, summary); }))
+            << "the success message is in the panel: " << summary.toStdString();
+
+        // The finished pack shows the UV view; once the fade rests, the packed charts' edges are drawn where
+        // the cube's overlapping faces had none, and the parts away from every edge stay empty.
+        EXPECT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }));
+        // The fade advances with the frames.
+        ASSERT_TRUE(waitUntil([&] { return waitFrames(view, 1) && gl::viewmodeHandler.getBlendFactor() >= 1.f; }))
+            << "the UV view is in front: " << gl::viewmodeHandler.getBlendFactor();
+        const std::vector<Polygon> packed = channelPolygons(*scene, 0, target);
+        ASSERT_EQ(packed.size(), original.size());
+        ASSERT_NE(packed, original);
+        ASSERT_TRUE(waitFrames(view, 2));
+        const QImage grab = view.grabWindow();
+        // Half a line's colour is what a one-pixel line between two pixel rows leaves on each.
+        const QRgb line = toRgb(gl::uvLineColor);
+        const int span = channelDistance(line, themeColour(view, "viewportBgCenter"));
+        ASSERT_GT(span, 64) << "the theme's lines stand out from its background";
+        int edgesSeen = 0, insideEdges = 0;
+        for (const Polygon& polygon : packed)
+            for (std::size_t i = 0; i < polygon.size(); ++i) {
+                EXPECT_TRUE(inUnitSquare(polygon[i])) << polygon[i].x << "," << polygon[i].y;
+                const glm::vec2 middle = (polygon[i] + polygon[(i + 1) % polygon.size()]) * 0.5f;
+                const QPoint pixel = uvPixel(middle);
+                if (coveredByAPanel(view, pixel))
+                    continue;
+                ++edgesSeen;
+                EXPECT_LT(channelDistance(nearestAround(grab, pixel, line), line), span * 65 / 100)
+                    << "edge at uv " << middle.x << "," << middle.y << " pixel " << pixel.x() << "," << pixel.y();
+                insideEdges += middle.x > 0.01f && middle.x < 0.99f && middle.y > 0.01f && middle.y < 0.99f;
+            }
+        EXPECT_GT(edgesSeen, 8);
+        EXPECT_GT(insideEdges, 4) << "packed edges inside the square, where the cube's faces drew none";
+        const float pixelsPerUnit = float(uvPixel({1.f, 0.f}).x() - uvPixel({0.f, 0.f}).x());
+        ASSERT_GT(pixelsPerUnit, 100.f);
+        int emptyPoints = 0;
+        for (int i = 1; i < 20; ++i)
+            for (int j = 1; j < 20; ++j) {
+                const glm::vec2 uv(i / 20.f, j / 20.f);
+                float nearest = std::min({uv.x, uv.y, 1.f - uv.x, 1.f - uv.y});
+                for (const Polygon& polygon : packed)
+                    for (std::size_t k = 0; k < polygon.size(); ++k)
+                        nearest = std::min(nearest, distanceToSegment(uv, polygon[k], polygon[(k + 1) % polygon.size()]));
+                const QPoint pixel = uvPixel(uv);
+                if (nearest * pixelsPerUnit < 6.f || coveredByAPanel(view, pixel))
+                    continue;
+                ++emptyPoints;
+                EXPECT_GT(channelDistance(nearestAround(grab, pixel, line), line), span * 8 / 10)
+                    << "empty at uv " << uv.x << "," << uv.y << " pixel " << pixel.x() << "," << pixel.y();
+            }
+        EXPECT_GT(emptyPoints, 20);
+
+        // Ctrl+S: the export dialog opens on the scene's own file; the user types a new name and accepts.
+        root->forceActiveFocus();
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
+        auto* nameField = qobject_cast<QQuickItem*>(findItem(view.contentItem(), "fileNameTextField"));
+        ASSERT_NE(nameField, nullptr) << "the export dialog has a file name field";
+        ASSERT_TRUE(waitUntil([&] { return nameField->isVisible() && waitFrames(view, 1); }));
+        EXPECT_EQ(nameField->property("text").toString(), "cube.obj");
+        // The name is typed over the preselected one; Return ends the edit and the accept button saves.
+        clickItem(view, nameField);
+        ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : QFileInfo(exportPath).fileName())
+            QTest::keyClick(&view, c.toLatin1());
+        EXPECT_EQ(nameField->property("text").toString(), QFileInfo(exportPath).fileName());
+        // (Qt's dialog then shows the name only up to the "#", which it read as a URL fragment.)
+        QTest::keyClick(&view, Qt::Key_Return);
+        // The dialog's footer holds the name field and the buttons.
+        QQuickItem* accept = findItem(nameField->parentItem(), [](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Open";
+        });
+        ASSERT_NE(accept, nullptr) << "the export dialog has an accept button";
+        QSignalSpy notified(&signaling, &Signaling::userNotification);
+        clickItem(view, accept);
+        ASSERT_TRUE(waitUntil([&] { return !notified.isEmpty(); }, 30000)) << "the export reports";
+        const QString exported = "Scene exported to: " + exportPath;
+        EXPECT_EQ(notified.first().at(0).toInt(), 1) << notified.first().at(1).toString().toStdString();
+        EXPECT_EQ(notified.first().at(1).toString(), exported);
+        EXPECT_FALSE(exportDialog->property("visible").toBool());
+        EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 1, exported); }));
+        ASSERT_TRUE(QFileInfo::exists(exportPath));
+
+        // The written file loads again with the packed UVs in the channel the pack wrote.
+        const uuids::uuid reloaded = uuids::uuid_system_generator{}();
+        std::string error;
+        ASSERT_TRUE(SceneStorage::get().load(reloaded, exportPath.toStdString(), error)) << error;
+        const std::vector<Polygon> written = channelPolygons(reloaded, 0, target);
+        SceneStorage::get().discardScene(reloaded);
+        ASSERT_EQ(written.size(), packed.size());
+        for (std::size_t p = 0; p < packed.size(); ++p) {
+            ASSERT_EQ(written[p].size(), packed[p].size()) << "polygon " << p;
+            for (std::size_t c = 0; c < packed[p].size(); ++c)
+                EXPECT_LT(glm::length(written[p][c] - packed[p][c]), 1e-5f) << "polygon " << p << " corner " << c;
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// Broken model files dropped one after the other: each ends in an error message with its reason, the veil
+// lifts and the start backdrop stays, with nothing loaded.
+TEST(PackRoad, BrokenModelFileShowsWhyItCannotBeOpenedAndLiftsTheOverlay)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray fbxHeader("Kaydara FBX Binary  \x00\x1a\x00", 23);
+    const QString broken[] = {
+        writeFile(folder, "truncated.fbx", fbxHeader + QByteArray("\xe8\x1c\x00\x00\x7b", 5)),
+        writeFile(folder, "garbage.obj", QByteArray("v 1 2\nf 1/9/9 7 x\n\x01\x02\xff\xfe", 22)),
+    };
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        QObject* overlay = named(view, "loaderOverlay");
+        for (const QString& path : broken) {
+            QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+            QSignalSpy notified(&signaling, &Signaling::userNotification);
+            dropFile(view, path);
+            EXPECT_TRUE(overlay->property("running").toBool()) << "busy while loading";
+            ASSERT_TRUE(completed.wait(30000)) << path.toStdString();
+            EXPECT_FALSE(completed.first().at(0).toBool()) << path.toStdString();
+            ASSERT_TRUE(waitUntil([&] { return !notified.isEmpty(); }));
+            const QString message = notified.first().at(1).toString();
+            EXPECT_EQ(notified.first().at(0).toInt(), 0);
+            EXPECT_TRUE(message.startsWith("Cannot open file. ")) << message.toStdString();
+            EXPECT_GT(message.size(), QString("Cannot open file. ").size()) << "with its reason";
+            EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 0, message); })) << message.toStdString();
+            EXPECT_FALSE(overlay->property("running").toBool());
+            EXPECT_FALSE(overlay->property("visible").toBool());
+            EXPECT_TRUE(shown(view, "initLogo"));
+            EXPECT_FALSE(shown(view, "unwrapMenu"));
+        }
+        EXPECT_GT(pixelsDrawnBy(view, "message_panel"), 100) << "the messages are on screen";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
