@@ -1,6 +1,7 @@
 // The packing road on the real main window (label gl): a model dropped on the window loads under the busy
 // overlay, PACK runs the job while its button says Cancel, the packed charts show in the UV view, and the
-// export dialog writes a file that loads again with the packed UVs. A broken file ends in a message.
+// export dialog writes a file that loads again with the packed UVs. A broken file ends in a message; a path
+// typed in the import dialog loads.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -396,6 +397,42 @@ TEST(PackRoad, BrokenModelFileShowsWhyItCannotBeOpenedAndLiftsTheOverlay)
             EXPECT_FALSE(shown(view, "unwrapMenu"));
         }
         EXPECT_GT(pixelsDrawnBy(view, "message_panel"), 100) << "the messages are on screen";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// Ctrl+O, then the import dialog's path field (Ctrl+L), the model's path typed and Return: the model loads.
+TEST(PackRoad, ModelChosenInTheImportDialogLoads)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeFile(folder, "my cube.obj", cubeObj);
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        view.rootObject()->forceActiveFocus();
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        QObject* importDialog = named(view, "fileLoadDialog");
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
+        ASSERT_TRUE(waitFrames(view, 1));
+        QTest::keyClick(&view, Qt::Key_L, Qt::ControlModifier);
+        QQuickItem* pathField = view.activeFocusItem();
+        ASSERT_NE(pathField, nullptr);
+        ASSERT_TRUE(pathField->inherits("QQuickTextInput")) << "Ctrl+L opens the path field";
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : path)
+            QTest::keyClick(&view, c.toLatin1());
+        EXPECT_EQ(pathField->property("text").toString(), path);
+        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+        QTest::keyClick(&view, Qt::Key_Return);
+        // The dialog closes and the load runs under the overlay.
+        EXPECT_FALSE(importDialog->property("visible").toBool());
+        EXPECT_TRUE(named(view, "loaderOverlay")->property("running").toBool());
+        ASSERT_TRUE(waitUntil([&] { return !completed.isEmpty(); }, 30000));
+        EXPECT_TRUE(completed.first().at(0).toBool());
+        EXPECT_EQ(completed.first().at(1).toString(), path);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "unwrapMenu"); }));
+        EXPECT_FALSE(named(view, "loaderOverlay")->property("running").toBool());
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
