@@ -195,6 +195,30 @@ bool coveredByAPanel(QQuickView& view, QPoint point)
     return coveredBy(view.rootObject(), view, point);
 }
 
+// What the core reports, as the main thread receives it. Load threads emit directly: a spy would be filled
+// from their thread, and its wait misses a report that comes before the wait begins.
+struct CoreReports {
+    struct Load {
+        bool success;
+        QString path;
+        QString sceneId;
+    };
+    CoreReports()
+    {
+        QObject::connect(&signaling, &Signaling::fileLoadCompleted, &receiver,
+                         [this](const QVariant& success, const QVariant& path, const QVariant& sceneId) {
+                             loads.push_back({success.toBool(), path.toString(), sceneId.toString()});
+                         });
+        QObject::connect(&signaling, &Signaling::userNotification, &receiver,
+                         [this](int severity, const QVariant& message) {
+                             notifications.emplace_back(severity, message.toString());
+                         });
+    }
+    std::vector<Load> loads;
+    std::vector<std::pair<int, QString>> notifications;
+    QObject receiver;
+};
+
 // Clicks the middle of an item as the mouse would.
 void clickItem(QQuickView& view, QQuickItem* item)
 {
@@ -215,15 +239,15 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
     const int result = runWindow([&](QQuickView& view) {
         QQuickItem* root = view.rootObject();
         QObject* overlay = named(view, "loaderOverlay");
-        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+        CoreReports reports;
         dropFile(view, modelPath);
         EXPECT_TRUE(overlay->property("running").toBool()) << "busy while loading";
         EXPECT_TRUE(overlay->property("visible").toBool());
-        ASSERT_TRUE(completed.wait(30000));
-        ASSERT_TRUE(completed.first().at(0).toBool()) << "the cube loaded";
+        ASSERT_TRUE(waitUntil([&] { return !reports.loads.empty(); }, 30000));
+        ASSERT_TRUE(reports.loads.front().success) << "the cube loaded";
         EXPECT_FALSE(overlay->property("running").toBool());
         const std::optional<uuids::uuid> scene =
-            uuids::uuid::from_string(completed.first().at(2).toString().toStdString());
+            uuids::uuid::from_string(reports.loads.front().sceneId.toStdString());
         ASSERT_TRUE(scene.has_value());
         // The veil is gone and the cube covers the middle of the views; the theme's background is even, so
         // the views' top edge shows the colour it must differ from.
@@ -246,20 +270,27 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
         EXPECT_EQ(button->property("text").toString(), "PACK");
         // The text is either PACK or Cancel: two changes ending on PACK went to Cancel and back.
         QSignalSpy textChanges(button, SIGNAL(textChanged()));
-        std::vector<std::pair<int, QString>> reports;
+        // Each report with the button's text once the window has taken it.
+        std::vector<std::pair<int, QString>> progress;
+        QStringList textsAtReports;
         QObject::connect(&signaling, &Signaling::progressUpdate, button,
                          [&](int type, const QVariant&, const QVariant& text) {
-                             reports.emplace_back(type, text.toString());
+                             progress.emplace_back(type, text.toString());
+                             textsAtReports.append(button->property("text").toString());
                          });
         clickItem(view, button);
         const auto completion = [&] {
-            return std::find_if(reports.begin(), reports.end(), [](const auto& report) { return report.first < 2; });
+            return std::find_if(progress.begin(), progress.end(), [](const auto& report) { return report.first < 2; });
         };
-        ASSERT_TRUE(waitUntil([&] { return completion() != reports.end(); }, 60000)) << "the job completes";
+        ASSERT_TRUE(waitUntil([&] { return completion() != progress.end(); }, 60000)) << "the job completes";
         ASSERT_EQ(completion()->first, 0) << "the pack succeeded: " << completion()->second.toStdString();
         EXPECT_TRUE(waitUntil([&] { return textChanges.size() == 2; }));
         EXPECT_EQ(textChanges.size(), 2);
         EXPECT_EQ(button->property("text").toString(), "PACK");
+        const auto completionAt = std::size_t(completion() - progress.begin());
+        for (std::size_t i = 0; i < completionAt; ++i)
+            EXPECT_EQ(textsAtReports[int(i)], "Cancel") << "report " << i << " of type " << progress[i].first;
+        EXPECT_EQ(textsAtReports[int(completionAt)], "PACK") << "the completion ends the working state";
         const QString summary = completion()->second;
         EXPECT_FALSE(summary.isEmpty());
         EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 1, summary); }))
@@ -337,12 +368,12 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
             return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Open";
         });
         ASSERT_NE(accept, nullptr) << "the export dialog has an accept button";
-        QSignalSpy notified(&signaling, &Signaling::userNotification);
+        reports.notifications.clear();
         clickItem(view, accept);
-        ASSERT_TRUE(waitUntil([&] { return !notified.isEmpty(); }, 30000)) << "the export reports";
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
         const QString exported = "Scene exported to: " + exportPath;
-        EXPECT_EQ(notified.first().at(0).toInt(), 1) << notified.first().at(1).toString().toStdString();
-        EXPECT_EQ(notified.first().at(1).toString(), exported);
+        EXPECT_EQ(reports.notifications.front().first, 1) << reports.notifications.front().second.toStdString();
+        EXPECT_EQ(reports.notifications.front().second, exported);
         EXPECT_FALSE(exportDialog->property("visible").toBool());
         EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 1, exported); }));
         ASSERT_TRUE(QFileInfo::exists(exportPath));
@@ -379,15 +410,14 @@ TEST(PackRoad, BrokenModelFileShowsWhyItCannotBeOpenedAndLiftsTheOverlay)
     const int result = runWindow([&](QQuickView& view) {
         QObject* overlay = named(view, "loaderOverlay");
         for (const QString& path : broken) {
-            QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
-            QSignalSpy notified(&signaling, &Signaling::userNotification);
+            CoreReports reports;
             dropFile(view, path);
             EXPECT_TRUE(overlay->property("running").toBool()) << "busy while loading";
-            ASSERT_TRUE(completed.wait(30000)) << path.toStdString();
-            EXPECT_FALSE(completed.first().at(0).toBool()) << path.toStdString();
-            ASSERT_TRUE(waitUntil([&] { return !notified.isEmpty(); }));
-            const QString message = notified.first().at(1).toString();
-            EXPECT_EQ(notified.first().at(0).toInt(), 0);
+            ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << path.toStdString();
+            ASSERT_EQ(reports.loads.size(), 1u);
+            EXPECT_FALSE(reports.loads.front().success) << path.toStdString();
+            const QString message = reports.notifications.front().second;
+            EXPECT_EQ(reports.notifications.front().first, 0);
             EXPECT_TRUE(message.startsWith("Cannot open file. ")) << message.toStdString();
             EXPECT_GT(message.size(), QString("Cannot open file. ").size()) << "with its reason";
             EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 0, message); })) << message.toStdString();
@@ -423,14 +453,14 @@ TEST(PackRoad, ModelChosenInTheImportDialogLoads)
         for (const QChar c : path)
             QTest::keyClick(&view, c.toLatin1());
         EXPECT_EQ(pathField->property("text").toString(), path);
-        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+        CoreReports reports;
         QTest::keyClick(&view, Qt::Key_Return);
         // The dialog closes and the load runs under the overlay.
         EXPECT_FALSE(importDialog->property("visible").toBool());
         EXPECT_TRUE(named(view, "loaderOverlay")->property("running").toBool());
-        ASSERT_TRUE(waitUntil([&] { return !completed.isEmpty(); }, 30000));
-        EXPECT_TRUE(completed.first().at(0).toBool());
-        EXPECT_EQ(completed.first().at(1).toString(), path);
+        ASSERT_TRUE(waitUntil([&] { return !reports.loads.empty(); }, 30000));
+        EXPECT_TRUE(reports.loads.front().success);
+        EXPECT_EQ(reports.loads.front().path, path);
         EXPECT_TRUE(waitUntil([&] { return shown(view, "unwrapMenu"); }));
         EXPECT_FALSE(named(view, "loaderOverlay")->property("running").toBool());
     });
