@@ -15,6 +15,9 @@ if(_san)
   target_link_options(quennix_options INTERFACE ${_san})
 endif()
 
+# Runs a command on a virtual X display of its own.
+set(QUENNIX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/own-display)
+
 # True when a target asking for the sanitizers in ARGN belongs in this build.
 function(quennix_in_this_build out)
   if(QUENNIX_SANITIZER STREQUAL "")
@@ -26,11 +29,13 @@ function(quennix_in_this_build out)
   endif()
 endfunction()
 
-# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...])
+# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...]
+#                  [OWN_DISPLAY])
 # One GoogleTest executable, registered with CTest. SANITIZERS lists the instrumented builds that also
-# run it; without it the test only runs in the plain build.
+# run it; without it the test only runs in the plain build. OWN_DISPLAY runs each of its cases on a
+# virtual X display of its own, for tests that move the real pointer or need the keyboard focus.
 function(quennix_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
   quennix_in_this_build(wanted ${T_SANITIZERS})
   if(NOT wanted)
     return()
@@ -50,6 +55,10 @@ function(quennix_add_test name)
   set(props LABELS "${T_LABELS}")
   if(T_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_OWN_DISPLAY)
+    # Read by the test discovery, which runs every case through it.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${QUENNIX_OWN_DISPLAY})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
