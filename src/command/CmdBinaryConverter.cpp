@@ -1,5 +1,6 @@
 #include "CmdBinaryConverter.h"
 
+#include "CmdReplyTypes.h"
 #include "HiddenText.h"
 
 #include <bit>
@@ -10,11 +11,6 @@ namespace {
 
 constinit HiddenText shortPayload("The request is incomplete: the message ends inside a field or list.");
 constinit HiddenText trailingBytes("The request has unexpected bytes after its last object.");
-
-// Reply message types.
-constexpr uint32_t resultMessage = 0;
-constexpr uint32_t progressMessage = 1;
-constexpr uint32_t errorMessage = 2;
 
 // Bytes of the smallest object: id, name length, the options block and the seven counts.
 constexpr uint64_t smallestObjectSize = 76;
@@ -217,7 +213,7 @@ std::string CmdBinaryConverter::encode(const std::vector<CmdGeometry>& objects, 
     std::string body;
     body.reserve(size);
 
-    appendU32(body, resultMessage);
+    appendU32(body, cmdreply::result);
     appendU32(body, static_cast<uint32_t>(objects.size()));
     for (const CmdGeometry& object : objects) {
         appendU32(body, object.id);
@@ -240,7 +236,7 @@ std::string CmdBinaryConverter::encode(const std::vector<CmdGeometry>& objects, 
 std::string CmdBinaryConverter::encodeProgress(double progress) const
 {
     std::string body;
-    appendU32(body, progressMessage);
+    appendU32(body, cmdreply::progress);
     appendF64(body, progress);
     return body;
 }
@@ -248,7 +244,7 @@ std::string CmdBinaryConverter::encodeProgress(double progress) const
 std::string CmdBinaryConverter::encodeError(const std::string& error) const
 {
     std::string body;
-    appendU32(body, errorMessage);
+    appendU32(body, cmdreply::error);
     appendU32(body, static_cast<uint32_t>(error.size()));
     body += error;
     return body;

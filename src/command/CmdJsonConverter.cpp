@@ -1,6 +1,7 @@
 #include "CmdJsonConverter.h"
 
 #include "CmdJsonNumbers.h"
+#include "CmdReplyTypes.h"
 
 #include <boost/json.hpp>
 
@@ -9,11 +10,6 @@
 namespace json = boost::json;
 
 namespace {
-
-// Reply message types.
-constexpr int resultMessage = 0;
-constexpr int progressMessage = 1;
-constexpr int errorMessage = 2;
 
 // Strict JSON has no NaN or Infinity; a number that is not finite goes out as null.
 json::value finiteOrNull(double number)
@@ -199,7 +195,7 @@ bool CmdJsonConverter::decode(const std::string& payload, CmdOptions& options, s
 
 std::string CmdJsonConverter::encode(const std::vector<CmdGeometry>& objects, double coverage, double density) const
 {
-    std::string out = "{\"type\":" + std::to_string(resultMessage) + ",\"objects\":[";
+    std::string out = "{\"type\":" + std::to_string(cmdreply::result) + ",\"objects\":[";
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i > 0)
             out += ',';
@@ -216,7 +212,7 @@ std::string CmdJsonConverter::encode(const std::vector<CmdGeometry>& objects, do
 std::string CmdJsonConverter::encodeProgress(double progress) const
 {
     json::object reply;
-    reply["type"] = progressMessage;
+    reply["type"] = cmdreply::progress;
     reply["progress"] = finiteOrNull(progress);
     return json::serialize(reply);
 }
@@ -224,7 +220,7 @@ std::string CmdJsonConverter::encodeProgress(double progress) const
 std::string CmdJsonConverter::encodeError(const std::string& error) const
 {
     json::object reply;
-    reply["type"] = errorMessage;
+    reply["type"] = cmdreply::error;
     reply["message"] = error;
     return json::serialize(reply);
 }

@@ -88,6 +88,12 @@ quilm3d::Scene* RendererStorage::getActiveScene() const
     return findScene(id);
 }
 
+quilm3d::Scene* RendererStorage::findActiveScene() const
+{
+    const uuids::uuid id = getActiveSceneId();
+    return id.is_nil() ? nullptr : findScene(id);
+}
+
 GeoCamera& RendererStorage::getActiveCamera()
 {
     const uuids::uuid id = getActiveSceneId();

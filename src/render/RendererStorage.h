@@ -54,6 +54,8 @@ public:
     // The active render scene; null when the active id has no render scene. Asking without an active
     // scene is a programming error and ends the process.
     quilm3d::Scene* getActiveScene() const;
+    // The active render scene, or null while none is active or the active id has none.
+    quilm3d::Scene* findActiveScene() const;
 
     // The active scene's 3D camera; a default one is made for an id without camera (nil included).
     GeoCamera& getActiveCamera();

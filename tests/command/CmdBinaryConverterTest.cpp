@@ -22,7 +22,7 @@ std::string u32(uint32_t value)
 
 using Decoded = cmdtest::DecodedRequest;
 
-Decoded decode(const std::string& payload) { return cmdtest::decodeRequest(CmdBinaryConverter(), payload); }
+Decoded decodeBinary(const std::string& payload) { return cmdtest::decodeRequest(CmdBinaryConverter(), payload); }
 
 CmdGeometry fullObject()
 {
@@ -64,7 +64,7 @@ TEST(BinaryDecode, ReadsEveryFieldOfARequest)
 {
     const CmdGeometry sent = fullObject();
     const CmdGeometry second = cmdtest::quadGrid(7, std::string("n\0ame", 5), 1, 1);
-    const Decoded d = decode(cmdtest::binaryRequest(unusualOptions(), {sent, second}));
+    const Decoded d = decodeBinary(cmdtest::binaryRequest(unusualOptions(), {sent, second}));
     ASSERT_TRUE(d.ok) << d.error;
 
     EXPECT_EQ(d.options.width, 2048u);
@@ -114,7 +114,7 @@ TEST(BinaryDecode, MapsUnwrapModesToLockingModes)
     for (auto [wire, stored] : cases) {
         CmdGeometry object = cmdtest::quadGrid(1, "a", 1, 1);
         object.options.unwrapMode = wire;
-        const Decoded d = decode(cmdtest::binaryRequest(CmdOptions{}, {object}));
+        const Decoded d = decodeBinary(cmdtest::binaryRequest(CmdOptions{}, {object}));
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(d.objects[0].options.unwrapMode, stored) << "wire value " << wire;
     }
@@ -126,7 +126,7 @@ TEST(BinaryDecode, AnyNonZeroFlagByteIsTrue)
     for (unsigned char flag : {2, 255}) {
         request[32] = static_cast<char>(flag);  // useDensity
         request[41] = static_cast<char>(flag);  // combine
-        const Decoded d = decode(request);
+        const Decoded d = decodeBinary(request);
         ASSERT_TRUE(d.ok);
         EXPECT_TRUE(d.options.useDensity);
         EXPECT_TRUE(d.options.combine);
@@ -140,7 +140,7 @@ TEST(BinaryDecode, ChecksTheInterfaceVersion)
         {{0, 9, 9}, olderVersionText}, {{0, 0, 0}, olderVersionText},
     };
     for (const auto& [version, text] : cases) {
-        const Decoded d = decode(cmdtest::binaryRequest(CmdOptions{}, {cmdtest::quadGrid(1, "a", 1, 1)}, version));
+        const Decoded d = decodeBinary(cmdtest::binaryRequest(CmdOptions{}, {cmdtest::quadGrid(1, "a", 1, 1)}, version));
         EXPECT_FALSE(d.ok);
         EXPECT_EQ(d.error, text) << version[0] << "." << version[1] << "." << version[2];
     }
@@ -150,9 +150,9 @@ TEST(BinaryDecode, EveryCutOfAValidRequestIsAShortPayload)
 {
     CmdGeometry object = fullObject();
     const std::string request = cmdtest::binaryRequest(unusualOptions(), {object, object});
-    ASSERT_TRUE(decode(request).ok);
+    ASSERT_TRUE(decodeBinary(request).ok);
     for (size_t length = 0; length < request.size(); ++length) {
-        const Decoded d = decode(request.substr(0, length));
+        const Decoded d = decodeBinary(request.substr(0, length));
         ASSERT_FALSE(d.ok) << "cut at " << length;
         ASSERT_EQ(d.error, shortPayloadText) << "cut at " << length;
     }
@@ -160,21 +160,21 @@ TEST(BinaryDecode, EveryCutOfAValidRequestIsAShortPayload)
 
 TEST(BinaryDecode, VersionAloneFailsAtTheOptions)
 {
-    const Decoded d = decode(u32(1) + u32(0) + u32(0));
+    const Decoded d = decodeBinary(u32(1) + u32(0) + u32(0));
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, shortPayloadText);
 }
 
 TEST(BinaryDecode, RejectsBytesAfterTheLastObject)
 {
-    const Decoded d = decode(cmdtest::binaryRequest(CmdOptions{}, {cmdtest::quadGrid(1, "a", 1, 1)}) + std::string(1, '\0'));
+    const Decoded d = decodeBinary(cmdtest::binaryRequest(CmdOptions{}, {cmdtest::quadGrid(1, "a", 1, 1)}) + std::string(1, '\0'));
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, cmdtest::trailingBytesText);
 }
 
 TEST(BinaryDecode, NoObjectsDecodesToAnEmptyList)
 {
-    const Decoded d = decode(cmdtest::binaryRequest(CmdOptions{}, {}));
+    const Decoded d = decodeBinary(cmdtest::binaryRequest(CmdOptions{}, {}));
     EXPECT_TRUE(d.ok);
     EXPECT_TRUE(d.objects.empty());
 }
@@ -184,7 +184,7 @@ TEST(BinaryDecode, NoObjectsDecodesToAnEmptyList)
 TEST(BinaryDecode, HugeCountsAreShortPayloadsWithoutAllocation)
 {
     const std::string header = cmdtest::binaryRequest(CmdOptions{}, {}).substr(0, 57);
-    EXPECT_EQ(decode(header + u32(0xffffffff) + std::string(200, '\0')).error, shortPayloadText);
+    EXPECT_EQ(decodeBinary(header + u32(0xffffffff) + std::string(200, '\0')).error, shortPayloadText);
 
     CmdGeometry object = cmdtest::quadGrid(1, "a", 1, 1);
     std::string request = cmdtest::binaryRequest(CmdOptions{}, {object});
@@ -192,7 +192,7 @@ TEST(BinaryDecode, HugeCountsAreShortPayloadsWithoutAllocation)
     for (size_t at : {size_t(61 + 4), geoCountAt}) {  // the name length, the position count
         std::string broken = request;
         broken.replace(at, 4, u32(0xfffffff0));
-        EXPECT_EQ(decode(broken).error, shortPayloadText) << "count at " << at;
+        EXPECT_EQ(decodeBinary(broken).error, shortPayloadText) << "count at " << at;
     }
 }
 

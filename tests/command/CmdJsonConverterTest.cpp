@@ -16,13 +16,13 @@ namespace {
 
 using Decoded = cmdtest::DecodedRequest;
 
-Decoded decode(const std::string& payload) { return cmdtest::decodeRequest(CmdJsonConverter(), payload); }
+Decoded decodeJson(const std::string& payload) { return cmdtest::decodeRequest(CmdJsonConverter(), payload); }
 
 json::value parse(const std::string& text) { return json::parse(text); }
 
 TEST(JsonDecode, MinimalObjectHasDefaultsAndNoUVs)
 {
-    const Decoded d = decode(R"({"version":[1,0,0],"objects":[{"id":7,"geoVertices":[[0,0,0],[1,0,0],[1,1,0]],)"
+    const Decoded d = decodeJson(R"({"version":[1,0,0],"objects":[{"id":7,"geoVertices":[[0,0,0],[1,0,0],[1,1,0]],)"
                              R"("geoIndices":[0,1,2],"polygons":[3]}]})");
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.options.width, 1024u);
@@ -53,7 +53,7 @@ TEST(JsonDecode, ReadsWhatTheRequestWriterWrites)
     object.options.cutHoles = false;
     object.pinned = {3};
     object.customSeams = {1, 2};
-    const Decoded d = decode(cmdtest::jsonRequest(options, {object}));
+    const Decoded d = decodeJson(cmdtest::jsonRequest(options, {object}));
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.options.width, 4096u);
     EXPECT_EQ(d.options.padding, 3.25);
@@ -94,11 +94,11 @@ TEST(JsonDecode, VersionRules)
         {"[4294967296,0,0]", false, "not exact"},
     };
     for (const Case& c : cases) {
-        const Decoded d = decode(std::string(R"({"objects":[],"version":)") + c.version + "}");
+        const Decoded d = decodeJson(std::string(R"({"objects":[],"version":)") + c.version + "}");
         EXPECT_EQ(d.ok, c.ok) << c.version;
         EXPECT_EQ(d.error, c.error) << c.version;
     }
-    EXPECT_EQ(decode("{}").error, cmdtest::olderVersionText);
+    EXPECT_EQ(decodeJson("{}").error, cmdtest::olderVersionText);
 }
 
 TEST(JsonDecode, SyntaxAndStructureErrors)
@@ -115,7 +115,7 @@ TEST(JsonDecode, SyntaxAndStructureErrors)
         {"null", cmdtest::invalidStructureText},
     };
     for (const auto& [text, error] : cases) {
-        const Decoded d = decode(text);
+        const Decoded d = decodeJson(text);
         EXPECT_FALSE(d.ok) << text;
         EXPECT_EQ(d.error, error) << text;
     }
@@ -123,16 +123,16 @@ TEST(JsonDecode, SyntaxAndStructureErrors)
 
 TEST(JsonDecode, ObjectsListSkipsNonObjects)
 {
-    const Decoded d = decode(R"({"version":[1,0,0],"objects":[1,{"id":2},"x",[]]})");
+    const Decoded d = decodeJson(R"({"version":[1,0,0],"objects":[1,{"id":2},"x",[]]})");
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(d.objects.size(), 1u);
     EXPECT_EQ(d.objects[0].id, 2u);
-    EXPECT_TRUE(decode(R"({"version":[1,0,0],"objects":{"id":2}})").objects.empty());
+    EXPECT_TRUE(decodeJson(R"({"version":[1,0,0],"objects":{"id":2}})").objects.empty());
 }
 
 TEST(JsonDecode, OptionsOfUnexpectedKindsAreConverted)
 {
-    const Decoded d = decode(R"({"version":[1,0,0],"width":"2048","height":2048.9,"packMode":true,"rotation":null,)"
+    const Decoded d = decodeJson(R"({"version":[1,0,0],"width":"2048","height":2048.9,"packMode":true,"rotation":null,)"
                              R"("useDensity":"false","combine":0,"rescale":[],"padding":"1e999","density":"inf"})");
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.options.width, 2048u);

@@ -1,3 +1,5 @@
+#include "support/MatrixChecks.h"
+
 #include <quilm3d/OrbitCamera.h>
 #include <quilm3d/TargetCamera.h>
 
@@ -15,20 +17,13 @@ void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
         << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
-void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected)
-{
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(actual[c][r], expected[c][r], 1e-6f) << "column " << c << ", row " << r;
-}
-
 TEST(CameraProjection, NewCamerasAre60DegreePerspectiveOf640By400)
 {
     const glm::mat4 expected = glm::perspective(glm::radians(60.f), 640.f / 400.f, 0.1f, 100.f);
     OrbitCamera orbit;
     TargetCamera target({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
-    expectMatrixNear(orbit.getProjection(), expected);
-    expectMatrixNear(target.getProjection(), expected);
+    expectMatrixNear(orbit.getProjection(), expected, 1e-6f);
+    expectMatrixNear(target.getProjection(), expected, 1e-6f);
     const float t = std::tan(glm::radians(30.f));
     EXPECT_NEAR(orbit.getProjection()[1][1], 1.f / t, 1e-5f);
     EXPECT_NEAR(orbit.getProjection()[0][0], 1.f / (1.6f * t), 1e-5f);

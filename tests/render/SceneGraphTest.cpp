@@ -1,3 +1,5 @@
+#include "support/MatrixChecks.h"
+
 #include <quilm3d/Scene.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,13 +9,6 @@
 namespace {
 
 using namespace quilm3d;
-
-void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected)
-{
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << "column " << c << ", row " << r;
-}
 
 glm::mat4 trs(const glm::vec3& t, const glm::quat& r, const glm::vec3& s)
 {
@@ -29,22 +24,22 @@ TEST(WorldTransforms, FollowTheirOwnAndEveryAncestorsChanges)
     auto child = std::make_shared<ObjectInstance>();
     child->setLocalPRS(Node(glm::vec3(0, 1, 0), turn, glm::vec3(2, 1, 3)));
     const glm::mat4 local = trs({0, 1, 0}, turn, {2, 1, 3});
-    expectMatrixNear(child->getTm(), local);
+    expectMatrixNear(child->getTm(), local, 1e-5f);
 
     ObjectInstance::setParent(parent, root);
     ObjectInstance::setParent(child, parent);
     parent->setLocalPosition({1, 0, 0});
-    expectMatrixNear(child->getTm(), glm::translate(glm::mat4(1.f), {1, 0, 0}) * local);
+    expectMatrixNear(child->getTm(), glm::translate(glm::mat4(1.f), {1, 0, 0}) * local, 1e-5f);
 
     // The child's matrix is cached now; changes above it must still reach it.
     root->setLocalScale({2, 2, 2});
     expectMatrixNear(child->getTm(), glm::scale(glm::mat4(1.f), glm::vec3(2)) *
-                                         glm::translate(glm::mat4(1.f), {1, 0, 0}) * local);
+                                         glm::translate(glm::mat4(1.f), {1, 0, 0}) * local, 1e-5f);
     parent->setLocalRotation(turn);
     expectMatrixNear(child->getTm(), glm::scale(glm::mat4(1.f), glm::vec3(2)) * trs({1, 0, 0}, turn, glm::vec3(1)) *
-                                         local);
+                                         local, 1e-5f);
     root->applyTransformation(glm::mat4(1.f));
-    expectMatrixNear(child->getTm(), trs({1, 0, 0}, turn, glm::vec3(1)) * local);
+    expectMatrixNear(child->getTm(), trs({1, 0, 0}, turn, glm::vec3(1)) * local, 1e-5f);
     EXPECT_EQ(child->getParent(), parent.get());
     EXPECT_FALSE(root->hasParent());
 }
@@ -58,7 +53,7 @@ TEST(WorldTransforms, ApplyTransformationReplacesTheLocalTransform)
     const Node node = instance.getLocalPRS();
     EXPECT_NEAR(glm::length(node.position - glm::vec3(1, 2, 3)), 0.f, 1e-5f);
     EXPECT_NEAR(glm::length(node.scale - glm::vec3(2)), 0.f, 1e-5f);
-    expectMatrixNear(instance.getTm(), matrix);
+    expectMatrixNear(instance.getTm(), matrix, 1e-5f);
 }
 
 TEST(ChildLinks, ExpiredChildrenAreSkippedAndNeverFound)

@@ -32,8 +32,8 @@ namespace {
 
 using docfixture::Object;
 
-constexpr int width = 160, height = 100;
-const glm::vec4 background{0.f, 0.f, 0.f, 1.f};
+constexpr int uvWidth = 160, uvHeight = 100;
+const glm::vec4 uvBackground{0.f, 0.f, 0.f, 1.f};
 
 class UVDrawing : public ViewportGLTest {
 protected:
@@ -75,7 +75,7 @@ protected:
     {
         const glm::vec4 clip = camera.getProjection() * camera.getLookAt() * glm::vec4(uv, 0.f, 1.f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(width, height));
+        return glm::ivec2((ndc * 0.5f + 0.5f) * glm::vec2(uvWidth, uvHeight));
     }
 
     // The brightest pixel around a UV point (one-pixel lines may fall on either neighbour).
@@ -95,7 +95,7 @@ protected:
     void draw()
     {
         target.bind();
-        target.clear(background);
+        target.clear(uvBackground);
         gl().glEnable(GL_BLEND);
         gl().glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::renderUVGuides(camera);
@@ -105,7 +105,7 @@ protected:
 
     uuids::uuid sceneId;
     UVCamera camera;
-    gltest::TestTarget target{width, height};
+    gltest::TestTarget target{uvWidth, uvHeight};
 };
 
 Object quadWithChannel(const std::string& name, float uvScale)
@@ -145,7 +145,7 @@ TEST_F(UVDrawing, ChannelEdgesOverTheGuides)
     gl::setUVLineColor({1.f, 1.f, 1.f, 1.f});
     gl::setUVGuideColor({1.f, 1.f, 0.f, 1.f});
     gl::viewmodeHandler.enableUVView(true);
-    camera.setViewport(glm::ivec4(0, 0, width, height));
+    camera.setViewport(glm::ivec4(0, 0, uvWidth, uvHeight));
     // A covers (0, 0) - (0.8, 0.8) in UV, B (0, 0) - (0.5, 0.5); only B is selected. The guides of the
     // one tile run along u and v = 0 and 1.
     load({quadWithChannel("A", 0.8f), quadWithChannel("B", 0.5f)});

@@ -286,6 +286,22 @@ TEST_F(ViewportFrame, FadeAdvancesWithTheFrameTimeButNotAfterAStall)
     EXPECT_FALSE(frame()) << "at rest";
 }
 
+TEST_F(ViewportFrame, WithoutItsPipelineAFrameDrawsNothingAndLeavesTheFadeAlone)
+{
+    load({docfixture::quad("Q")});
+    frame();
+    gl::viewmodeHandler.enableUVView(false);
+    std::unique_ptr<quilm3d::Framebuffer> pipeline = std::move(gl::framebufferMainMSAA);
+    LogCapture log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(frame());
+    gl::framebufferMainMSAA = std::move(pipeline);
+    EXPECT_TRUE(log.contains("error The viewport frame was asked to draw before its pipeline was set up")) << log.text();
+    EXPECT_EQ(gl::viewmodeHandler.getBlendFactor(), 0.f) << "the fade waits for a frame that is drawn";
+    EXPECT_EQ(target.pixel(width / 2, height / 2), glm::u8vec4(255, 0, 255, 255)) << "nothing reaches the target";
+    EXPECT_TRUE(frame()) << "drawn again once the pipeline is back";
+}
+
 // A large quad far behind the scene centre (deeper than the UV lines' depth) and a small one in front,
 // off the centre, to give the scene its depth. Channel 0 of the far quad has an edge at u = 0.5 from
 // v = 0.2 to 0.8, through the middle of the UV view.

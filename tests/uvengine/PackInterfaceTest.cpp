@@ -1,6 +1,7 @@
 // Result codes, error texts and status reports of the plain-function interface.
 
 #include "PackCall.h"
+#include "StatusReports.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 
@@ -20,22 +21,11 @@ using uvtest::TestObject;
 
 namespace {
 
-struct StatusReport {
-    int32_t type;
-    int32_t objectIndex;
-    std::string text;
-};
+using uvtest::RecordStatus;
 
-std::vector<StatusReport> reports;
 int32_t cancelAnswer = 0;
 int progressCalls = 0;
 
-// The packer's information texts (type 3) come with every run; these tests look at warnings only.
-void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
-{
-    if (type != 3)
-        reports.push_back({type, objectIndex, text});
-}
 int32_t AnswerProgress(double) { ++progressCalls; return cancelAnswer; }
 
 // Results stay in the objects until Release() or the next Pack().
@@ -50,6 +40,8 @@ protected:
         options.statusCallback = RecordStatus;
     }
     void TearDown() override { Release(); }
+
+    std::vector<uvtest::StatusReport>& reports = uvtest::StatusReports();
 };
 
 TEST_F(PackInterfaceTest, CountZeroIsInvalidWithoutText)

@@ -4,6 +4,7 @@
 #include "ChartGenerators.h"
 #include "LayoutChecker.h"
 #include "PackCall.h"
+#include "StatusReports.h"
 #include "StrandelLib.h"
 #include "TestMeshes.h"
 
@@ -19,13 +20,8 @@ using uvtest::TestObject;
 
 namespace {
 
-std::vector<std::pair<int32_t, std::string>> reports;
-// The packer's information texts (type 3) come with every run; these tests look at warnings only.
-void RecordStatus(int32_t type, int32_t objectIndex, const char* text)
-{
-    if (type != 3)
-        reports.push_back({type * 1000 + objectIndex, text});
-}
+using uvtest::RecordStatus;
+
 
 struct Area {
     double surface = 0.0;
@@ -73,6 +69,8 @@ protected:
         options.statusCallback = RecordStatus;
     }
     void TearDown() override { Release(); }
+
+    std::vector<uvtest::StatusReport>& reports = uvtest::StatusReports();
 };
 
 TEST_F(PackPipelineTest, ResultArraysMatchEachObjectInBothWays)
@@ -195,7 +193,7 @@ TEST_F(PackPipelineTest, SquashedChartDoesNotSetTheLayoutScale)
         options.density = c.density;
         options.tilesX = c.tilesX;
         ASSERT_EQ(Pack(), PackSucceeded) << Error();
-        EXPECT_TRUE(reports.empty()) << reports[0].second;
+        EXPECT_TRUE(reports.empty()) << reports[0].text;
         const TestObject& object = objects[0];
         ASSERT_TRUE(uvtest::CheckLayout(Layout(object)).allFinite);
         const std::vector<Area> areas = PolygonAreas(object);
@@ -301,11 +299,12 @@ TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare
         ASSERT_EQ(Pack(), PackSucceeded) << Error();
         if (c.warns) {
             ASSERT_EQ(reports.size(), 1u);
-            EXPECT_EQ(reports[0].first, c.combine ? 1000 - 1 : 1000 + 1)
-                << "type 1, the object's position; -1 for the objects packed together";
-            EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
+            EXPECT_EQ(reports[0].type, 1);
+            EXPECT_EQ(reports[0].objectIndex, c.combine ? -1 : 1)
+                << "the object's position; -1 for the objects packed together";
+            EXPECT_EQ(reports[0].text, "Overflow in the UV space detected");
         } else {
-            EXPECT_TRUE(reports.empty()) << reports[0].second;
+            EXPECT_TRUE(reports.empty()) << reports[0].text;
         }
         EXPECT_NE(objects[1].resultVertices, nullptr) << "the results are still written";
     }
@@ -318,8 +317,9 @@ TEST_F(PackPipelineTest, FailureNamesTheObjectThatEndedTheCall)
     EXPECT_EQ(Pack(), PackFailed);
     EXPECT_EQ(Error(), "UV map has area of zero. Unable to repack.");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, 2000 + 1) << "type 2, the failing object's position";
-    EXPECT_EQ(reports[0].second, Error());
+    EXPECT_EQ(reports[0].type, 2);
+    EXPECT_EQ(reports[0].objectIndex, 1) << "the failing object's position";
+    EXPECT_EQ(reports[0].text, Error());
 }
 
 TEST_F(PackPipelineTest, ResultsDoNotDependOnObjectOrder)
@@ -439,10 +439,6 @@ TEST_F(PackPipelineTest, TiledRunsRescaleEvenWithoutTheSwitchAndNormaliseEveryTi
     EXPECT_TRUE(uvtest::CheckLayout(Layout(objects[0])).allFinite);
 }
 
-} // namespace
-
-namespace {
-
 // Appends a square chart whose polygon is locked.
 void AddLockedSquare(TestObject& object, double u, double v, double side)
 {
@@ -468,7 +464,6 @@ void ExpectLockedUnchanged(const TestObject& object)
     }
 }
 
-} // namespace
 
 TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
 {
@@ -522,10 +517,10 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
         EXPECT_EQ(check.overlappingTrianglePairs, 0u) << "free charts never overlap locked or free charts";
         if (!c.fits) {
             ASSERT_EQ(reports.size(), 1u);
-            EXPECT_EQ(reports[0].second, "Overflow in the UV space detected");
+            EXPECT_EQ(reports[0].text, "Overflow in the UV space detected");
             continue;
         }
-        EXPECT_TRUE(reports.empty()) << reports[0].second;
+        EXPECT_TRUE(reports.empty()) << reports[0].text;
         EXPECT_GE(check.minU, 0.0);
         EXPECT_GE(check.minV, 0.0);
         EXPECT_LE(check.maxU, 1.0);
@@ -535,3 +530,5 @@ TEST_F(PackPipelineTest, FreeChartsFillTheSquareAroundLockedCharts)
         EXPECT_GE(uvtest::MinimumChartGap(merged, 2.0 * padding), padding * (1.0 - 1e-6));
     }
 }
+
+} // namespace

@@ -10,7 +10,7 @@ namespace StrandelUnwrapper {
 
 namespace {
 
-constexpr const char* SourceFile = "Unwrapper/Adjacency";
+constexpr const char* AdjacencySourceFile = "Unwrapper/Adjacency";
 
 struct EdgeEntry {
     uint32_t va;
@@ -242,7 +242,7 @@ ChartAdjacency BuildGeometryAdjacency(const UnwrapperMesh& mesh, const std::vect
 {
     ChartAdjacency adjacency = polygonLinks;
     if (!ComputeGeometryAdjacency(mesh, adjacency))
-        ThrowUnwrapperException("Could not resolve geometry adjacency for mesh", SourceFile, __LINE__);
+        ThrowUnwrapperException("Could not resolve geometry adjacency for mesh", AdjacencySourceFile, __LINE__);
     if (cuts.keepSeams)
         RetrieveSeams(mesh, adjacency);
     if (!mesh.customSeamPairs.empty())
@@ -257,7 +257,7 @@ void RetrieveSeams(const UnwrapperMesh& mesh, ChartAdjacency& adjacency)
 {
     ChartAdjacency uvAdjacency;
     if (!ComputeUVAdjacency(mesh, uvAdjacency))
-        ThrowUnwrapperException("Could not retrieve seam data for mesh", SourceFile, __LINE__);
+        ThrowUnwrapperException("Could not retrieve seam data for mesh", AdjacencySourceFile, __LINE__);
     const size_t count = std::min(adjacency.size(), uvAdjacency.size());
     for (size_t k = 0; k < count; ++k) {
         if (uvAdjacency[k] == NoIndex)
@@ -358,7 +358,7 @@ ChartAdjacency BuildChartAdjacencyFromUV(const std::vector<uint32_t>& polygonLin
 {
     ChartAdjacency adjacency = polygonLinks;
     if (!ComputeUVAdjacency(mesh, adjacency))
-        ThrowUnwrapperException("Could not resolve chart adjacency for existing UV data.", SourceFile, __LINE__);
+        ThrowUnwrapperException("Could not resolve chart adjacency for existing UV data.", AdjacencySourceFile, __LINE__);
     RestorePolygonLinks(polygonLinks, adjacency);
     return adjacency;
 }

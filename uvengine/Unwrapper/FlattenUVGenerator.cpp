@@ -9,7 +9,7 @@ namespace StrandelUnwrapper {
 
 namespace {
 
-constexpr const char* SourceFile = "Unwrapper/FlattenUVGenerator";
+constexpr const char* FlattenSourceFile = "Unwrapper/FlattenUVGenerator";
 constexpr const char* NothingToUnwrapText =
     "The current projection settings have filtered out all surfaces, there is nothing left to unwrap.";
 
@@ -69,7 +69,7 @@ FlattenUVGenerator::FlattenUVGenerator(std::vector<Vector3>& uvVertices,
 void FlattenUVGenerator::Generate()
 {
     if (TriangleCount() == 0)
-        ThrowUnwrapperException(NothingToUnwrapText, SourceFile, __LINE__);
+        ThrowUnwrapperException(NothingToUnwrapText, FlattenSourceFile, __LINE__);
     for (size_t t = 0; t < TriangleCount(); ++t) {
         if (classes[t] == NoIndex)
             GrowProjectionGroup(static_cast<uint32_t>(t));
@@ -77,7 +77,7 @@ void FlattenUVGenerator::Generate()
     ProjectCorners();
     // Collapsed or non-finite geometry leaves no surface the packer could place.
     if (!HasProjectedArea())
-        ThrowUnwrapperException(NothingToUnwrapText, SourceFile, __LINE__);
+        ThrowUnwrapperException(NothingToUnwrapText, FlattenSourceFile, __LINE__);
     CutBetweenClasses();
 }
 

@@ -9,7 +9,7 @@ namespace StrandelUnwrapper {
 
 namespace {
 
-constexpr const char* SourceFile = "Unwrapper/Rescaler";
+constexpr const char* RescaleFactorsSourceFile = "Unwrapper/Rescaler";
 
 // A chart whose UVs are this many times thinner than its surface squashes it: a strip of texture mapped onto
 // a quad, for example. Its area ratio says nothing about its size on the texture.
@@ -49,7 +49,7 @@ ChartSize SizeOf(const ChartMeasures& measures, size_t c)
     return {measures.uvArea[c], measures.surfaceArea[c], LongestSide(measures.uvBox[c]), measures.surfaceExtent[c]};
 }
 
-[[noreturn]] void Fail(const char* text) { ThrowUnwrapperException(text, SourceFile, __LINE__); }
+[[noreturn]] void Fail(const char* text) { ThrowUnwrapperException(text, RescaleFactorsSourceFile, __LINE__); }
 
 // Fails with the cause when the areas leave no ratio to take the mean of.
 void RequireMeasurableAreas(const std::vector<ChartSize>& sizes)

@@ -11,7 +11,7 @@ namespace StrandelUnwrapper {
 
 namespace {
 
-constexpr const char* SourceFile = "Unwrapper/Rescaler";
+constexpr const char* RescalerSourceFile = "Unwrapper/Rescaler";
 
 std::unordered_set<uint32_t> LockedCharts(const std::vector<uint32_t>& chartOfTriangle,
                                           const std::vector<uint32_t>& lockedCorners)
@@ -158,10 +158,10 @@ void RequireUVArea(const UnwrapperMesh& mesh)
     if (total > 0.0 && std::isfinite(total))
         return;
     if (!(total == 0.0))
-        ThrowUnwrapperException(RescaleText::UVAreaOverflow, SourceFile, __LINE__);
+        ThrowUnwrapperException(RescaleText::UVAreaOverflow, RescalerSourceFile, __LINE__);
     if (HasAreaAtUnitExtent(mesh))
-        ThrowUnwrapperException(RescaleText::UVAreaUnderflow, SourceFile, __LINE__);
-    ThrowUnwrapperException(RescaleText::ZeroUVArea, SourceFile, __LINE__);
+        ThrowUnwrapperException(RescaleText::UVAreaUnderflow, RescalerSourceFile, __LINE__);
+    ThrowUnwrapperException(RescaleText::ZeroUVArea, RescalerSourceFile, __LINE__);
 }
 
 void FitUVsToUnitSquare(uint32_t width, uint32_t height, UnwrapperMesh& mesh, bool enabled, double padding)

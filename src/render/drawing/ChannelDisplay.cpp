@@ -75,12 +75,6 @@ std::vector<float> channelTexcoords(const MeshDataStorage& object, const UVChann
     return uvs;
 }
 
-quilm3d::Scene* activeScene()
-{
-    RendererStorage& storage = getRendererStorage();
-    return storage.getActiveSceneId().is_nil() ? nullptr : storage.getActiveScene();
-}
-
 std::vector<std::shared_ptr<quilm3d::ObjectInstance>> texturedInstances(const quilm3d::Scene& scene)
 {
     std::vector<std::shared_ptr<quilm3d::ObjectInstance>> result;
@@ -161,7 +155,7 @@ void setActiveUVMap(std::int32_t channel)
     const std::uint32_t shown = std::min(static_cast<std::uint32_t>(channel), lastChannel);
     RendererStorage& storage = getRendererStorage();
     storage.setActiveUVMap(shown);
-    quilm3d::Scene* scene = activeScene();
+    quilm3d::Scene* scene = getRendererStorage().findActiveScene();
     if (!scene)
         return;
     const uuids::uuid sceneId = storage.getActiveSceneId();
@@ -199,7 +193,7 @@ void updateChannelOverlays()
     const bool stretch = stretchStale && (flags & displayStretch);
     if (!seams && !stretch)
         return;
-    quilm3d::Scene* scene = activeScene();
+    quilm3d::Scene* scene = getRendererStorage().findActiveScene();
     if (!scene)
         return;
     auto start = std::chrono::steady_clock::now();

@@ -40,12 +40,6 @@ void drawLines(quilm3d::ObjectInstance& instance)
                                  GL_UNSIGNED_INT, nullptr);
 }
 
-quilm3d::Scene* activeScene()
-{
-    RendererStorage& storage = getRendererStorage();
-    return storage.getActiveSceneId().is_nil() ? nullptr : storage.getActiveScene();
-}
-
 std::optional<std::uint32_t> uvIndexOf(const quilm3d::ObjectInstance& instance)
 {
     const auto value = instance.getUserData("uvIndex");
@@ -57,7 +51,7 @@ std::optional<std::uint32_t> uvIndexOf(const quilm3d::ObjectInstance& instance)
 
 void renderUVGuides(const quilm3d::BaseCamera& camera)
 {
-    quilm3d::Scene* scene = activeScene();
+    quilm3d::Scene* scene = getRendererStorage().findActiveScene();
     if (!scene)
         return;
     const auto guide = scene->findOiByName("uvGuide");
@@ -73,7 +67,7 @@ void renderUVGuides(const quilm3d::BaseCamera& camera)
 
 void renderUV(const quilm3d::BaseCamera& camera, bool fullOpacity)
 {
-    quilm3d::Scene* scene = activeScene();
+    quilm3d::Scene* scene = getRendererStorage().findActiveScene();
     if (!scene)
         return;
     const uuids::uuid sceneId = getRendererStorage().getActiveSceneId();

@@ -132,6 +132,12 @@ void updateSSAORadiusBias(float radius, float bias)
 
 bool render(std::uint32_t fbo, std::int32_t width, std::int32_t height)
 {
+    // Without the pipeline nothing can be drawn, and the fade and camera are left where they are.
+    if (!framebufferMainMSAA) {
+        safelog::error("The viewport frame was asked to draw before its pipeline was set up");
+        MouseInput::get().endFrame();
+        return false;
+    }
     const bool moving = viewmodeHandler.update(getDelta());
     updateUVs();
 
@@ -150,11 +156,6 @@ bool render(std::uint32_t fbo, std::int32_t width, std::int32_t height)
     renderAmbientOcclusion(camera, instances, width, height);
 
     quilm3d::GLFunctions& f = quilm3d::gl();
-    if (!framebufferMainMSAA) {
-        safelog::error("The viewport frame was asked to draw before its pipeline was set up");
-        MouseInput::get().endFrame();
-        return moving;
-    }
     quilm3d::Framebuffer& offscreen = *framebufferMainMSAA;
     offscreen.resize(view);
     offscreen.bind();
