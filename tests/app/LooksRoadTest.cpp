@@ -214,6 +214,19 @@ void expectFramed(QQuickView& view, const QImage& picture, QQuickItem* grid, con
     }
 }
 
+// The first link a text item shows, looked for on a grid over the item; empty when there is none.
+QString findLink(QQuickItem* text)
+{
+    for (int y = 2; y < text->height(); y += 4)
+        for (int x = 2; x < text->width(); x += 6) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (!link.isEmpty())
+                return link;
+        }
+    return {};
+}
+
 // Drags the dial with the real pointer along its ring through the given values (a turn is 1, 0 at the top,
 // clockwise), pressing at the first and releasing at the last.
 bool dragDial(QQuickView& view, QQuickItem* dial, const QList<double>& values)
@@ -343,6 +356,78 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
         EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); })) << "a click outside closes the menu";
         ASSERT_TRUE(waitFrames(view, 2));
         EXPECT_GE(colourSpread(view.grabWindow(), pyramid.top), 96);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// The preferences opened from the sidebar: "Light" recolours the panels and the viewport's background at
+// once and is stored; the about page shows the version line and the about text rendered as Markdown.
+TEST(LooksRoad, PreferencesSwitchTheThemeAndShowTheAboutPage)
+{
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        QObject* style = styleOf(view);
+        ASSERT_NE(style, nullptr);
+        auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
+        ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }));
+        QQuickItem* importEntry = itemWith(sidebar, "label", QStringLiteral("Import"));
+        QQuickItem* preferencesEntry = itemWith(sidebar, "label", QStringLiteral("Preferences"));
+        ASSERT_TRUE(importEntry && preferencesEntry);
+        const int viewsWidth = view.width() - named(view, "uvChannelList")->property("width").toInt();
+        // Named pixels: the viewport's background above the start backdrop, the sidebar's panel beside its
+        // first icon, the preferences panel below its tabs and the channel list's background.
+        const QPoint background(viewsWidth / 2, 8);
+        const QPoint sidebarPanel = importEntry->mapToScene(QPointF(6, importEntry->height() / 2)).toPoint();
+        auto* optionsArea = qobject_cast<QQuickItem*>(named(view, "optionsArea"));
+        ASSERT_NE(optionsArea, nullptr);
+        const QPoint optionsPanel = optionsArea->mapToScene(QPointF(12, optionsArea->height() / 2)).toPoint();
+        const auto expectColours = [&](const QImage& picture, const char* theme) {
+            const auto colour = [&](const char* name) { return style->property(name).value<QColor>().rgb(); };
+            EXPECT_LE(channelDistance(picture.pixel(background), colour("viewportBgCenter")), 2)
+                << theme << std::hex << " " << picture.pixel(background);
+            EXPECT_LE(channelDistance(picture.pixel(sidebarPanel), colour("panelTopColor")), 4)
+                << theme << std::hex << " " << picture.pixel(sidebarPanel);
+            EXPECT_LE(channelDistance(picture.pixel(optionsPanel), colour("panelTopColor")), 4)
+                << theme << std::hex << " " << picture.pixel(optionsPanel);
+        };
+
+        ASSERT_TRUE(clickReally(view, middleOf(preferencesEntry)));
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "programOptions"); })) << "the sidebar opens the preferences";
+        ASSERT_TRUE(waitFrames(view, 2));
+        const QImage dark = view.grabWindow();
+        expectColours(dark, "dark");
+        auto* radioLight = qobject_cast<QQuickItem*>(named(view, "radioThemeLight"));
+        ASSERT_NE(radioLight, nullptr);
+        EXPECT_FALSE(radioLight->property("checked").toBool());
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(radioLight));
+        ASSERT_TRUE(waitUntil([&] { return style->property("currentTheme").toInt() == 1; })) << "Light is chosen";
+        int stored = -1;
+        QMetaObject::invokeMethod(viewportItem(view), "getOption", Q_RETURN_ARG(int, stored),
+                                  Q_ARG(QString, QStringLiteral("theme")), Q_ARG(int, -1));
+        EXPECT_EQ(stored, 1);
+        ASSERT_TRUE(waitFrames(view, 2));
+        const QImage light = view.grabWindow();
+        expectColours(light, "light");
+        for (const QPoint point : {background, sidebarPanel, optionsPanel})
+            EXPECT_GT(channelDistance(light.pixel(point), dark.pixel(point)), 96) << point.x() << "," << point.y();
+
+        // The about page.
+        QQuickItem* aboutTab = itemWith(qobject_cast<QQuickItem*>(named(view, "tabBar")), "text", QStringLiteral("About"));
+        ASSERT_NE(aboutTab, nullptr);
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(aboutTab));
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "aboutTab"); })) << "the About tab shows its page";
+        QObject* version = named(view, "versionRegion");
+        EXPECT_EQ(version->property("text").toString(), "Version 1.2.0 (with connect interface 1.0.0)");
+        EXPECT_GT(pixelsDrawnBy(view, "versionRegion"), 50);
+        auto* aboutText = qobject_cast<QQuickItem*>(named(view, "textRegion"));
+        ASSERT_NE(aboutText, nullptr);
+        QFile about(":/Tarvolo/assets/text/about-quennix.md");
+        ASSERT_TRUE(about.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aboutText->property("text").toString(), QString::fromUtf8(about.readAll()));
+        EXPECT_GT(pixelsDrawnBy(view, "textRegion"), 2000);
+        // Rendered as Markdown: its addresses are links.
+        EXPECT_TRUE(findLink(aboutText).startsWith("https://")) << "no link in the about text";
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
