@@ -214,6 +214,33 @@ void expectFramed(QQuickView& view, const QImage& picture, QQuickItem* grid, con
     }
 }
 
+// A combination typed through the X server into the window (made the active one) as a user types it:
+// the modifier held (xdotool's names: "ctrl"), the key pressed and released, then the modifier released.
+bool typeComboReally(QQuickView& view, const char* modifier, const char* key)
+{
+    if (!view.isActive()) {
+        view.requestActivate();
+        if (!QTest::qWaitForWindowActive(&view))
+            return false;
+    }
+    return playPointer({"keydown", modifier, "keydown", key, "keyup", key, "keyup", modifier});
+}
+
+// With the import rebound: Ctrl+O leaves the import dialog closed, Ctrl+I opens it.
+void expectImportKeys(QQuickView& view)
+{
+    QObject* importDialog = named(view, "fileLoadDialog");
+    ASSERT_NE(importDialog, nullptr);
+    view.rootObject()->forceActiveFocus();
+    typeKey(view, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitFrames(view, 2));
+    EXPECT_FALSE(importDialog->property("visible").toBool()) << "Ctrl+O no longer opens the import";
+    typeKey(view, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+I opens the import";
+    QMetaObject::invokeMethod(importDialog, "reject");
+    EXPECT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+}
+
 // The first link a text item shows, looked for on a grid over the item; empty when there is none.
 QString findLink(QQuickItem* text)
 {
@@ -429,6 +456,64 @@ TEST(LooksRoad, PreferencesSwitchTheThemeAndShowTheAboutPage)
         // Rendered as Markdown: its addresses are links.
         EXPECT_TRUE(findLink(aboutText).startsWith("https://")) << "no link in the about text";
     });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// The import hotkey rebound to Ctrl+I in the hotkey editor, with real keys: while the row captures, a
+// refused combination (Ctrl+O, held by the import itself) neither ends the capture nor opens the import;
+// afterwards Ctrl+I opens the import and Ctrl+O no longer does, also after a restart.
+TEST(LooksRoad, ReboundHotkeyOpensTheImportAlsoAfterARestart)
+{
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
+        ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }));
+        QQuickItem* preferencesEntry = itemWith(sidebar, "label", QStringLiteral("Preferences"));
+        ASSERT_NE(preferencesEntry, nullptr);
+        ASSERT_TRUE(clickReally(view, middleOf(preferencesEntry)));
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "programOptions"); }));
+        QQuickItem* row = itemWith(qobject_cast<QQuickItem*>(named(view, "hotkeyContainer")), "target",
+                                   QStringLiteral("hkOpenFile"));
+        ASSERT_NE(row, nullptr);
+        auto* capture = row->findChild<QQuickItem*>("toggleButton");
+        ASSERT_NE(capture, nullptr);
+        EXPECT_EQ(capture->property("text").toString(), "CTRL + O");
+        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(clickReally(view, middleOf(capture)));
+        ASSERT_TRUE(waitUntil([&] { return capture->property("checked").toBool() && capture->hasActiveFocus(); }))
+            << "a click starts the capture";
+
+        QObject* importDialog = named(view, "fileLoadDialog");
+        ASSERT_TRUE(typeComboReally(view, "ctrl", "o"));
+        ASSERT_TRUE(waitFrames(view, 2));
+        EXPECT_TRUE(capture->property("checked").toBool()) << "a refused combination leaves the row waiting";
+        EXPECT_FALSE(importDialog->property("visible").toBool()) << "the capture took the keys";
+        ASSERT_TRUE(typeComboReally(view, "ctrl", "i"));
+        ASSERT_TRUE(waitUntil([&] { return !capture->property("checked").toBool(); })) << "Ctrl+I ends the capture";
+        EXPECT_EQ(capture->property("text").toString(), "CTRL + I");
+        int stored = 0;
+        QMetaObject::invokeMethod(viewportItem(view), "getOption", Q_RETURN_ARG(int, stored),
+                                  Q_ARG(QString, QStringLiteral("hkOpenFile")), Q_ARG(int, 0));
+        EXPECT_EQ(stored, int(Qt::ControlModifier) | Qt::Key_I);
+        EXPECT_FALSE(importDialog->property("visible").toBool());
+
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(qobject_cast<QQuickItem*>(named(view, "closeicon"))));
+        ASSERT_TRUE(waitUntil([&] { return !shown(view, "programOptions"); }));
+        expectImportKeys(view);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+    EXPECT_EQ(runNextStart("LooksRoad.NextStartKeepsTheReboundImportHotkey"), 0) << "the restart keeps Ctrl+I";
+}
+
+// Played by ReboundHotkeyOpensTheImportAlsoAfterARestart as the application's next start.
+TEST(LooksRoad, NextStartKeepsTheReboundImportHotkey)
+{
+    if (!isNextStart())
+        GTEST_SKIP() << "the restart of ReboundHotkeyOpensTheImportAlsoAfterARestart";
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) { expectImportKeys(view); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
