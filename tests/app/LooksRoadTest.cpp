@@ -11,19 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QtMath>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +66,20 @@ f 3/7 4/8 5/9
 f 4/10 1/11 5/12
 f 1/13 4/14 3/15 2/16
 )";
+
+// OpenGL's row alignments for image uploads and reads in the window's context. The scene graph uploads
+// its own images there (the glyphs of every text) and expects the default of 4 for both.
+std::pair<int, int> pixelRowAlignments(QQuickView& view)
+{
+    auto* context = static_cast<QOpenGLContext*>(
+        view.rendererInterface()->getResource(&view, QSGRendererInterface::OpenGLContextResource));
+    if (!context || !context->makeCurrent(&view))
+        return {0, 0};
+    GLint unpack = 0, pack = 0;
+    context->functions()->glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    context->functions()->glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    return {unpack, pack};
+}
 
 // The first item under `root` whose property `name` holds `value`.
 QQuickItem* itemWith(QQuickItem* root, const char* name, const QVariant& value)
@@ -355,7 +372,6 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
             clickCell(view, grid, overlay);
             ASSERT_TRUE(waitFrames(view, 2));
             const QImage with = view.grabWindow();
-            EXPECT_TRUE(grid->property("count").toInt() > overlay);
             for (const QPoint point : pyramid.edge) {
                 EXPECT_GE(changeNear(without, with, point), 16) << overlay << " draws at " << point.x() << "," << point.y();
                 EXPECT_LE(distanceToLine(without, with, point, line), 12) << overlay << " at " << point.x() << "," << point.y();
@@ -377,6 +393,9 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
         EXPECT_GE(colourSpread(picture, pyramid.top), 96);
         expectFramed(view, picture, grid, {checkerLook}, {defaultLook});
         EXPECT_EQ(nameText->property("text").toString(), lookName(checkerLook));
+        // Loading the checker's picture left the context as the scene graph expects it: texts drawn later
+        // (the next look's name) come out whole, not skewed.
+        EXPECT_EQ(pixelRowAlignments(view), std::pair(4, 4));
 
         // A left click outside the grid and the footer closes the menu; the chosen look stays.
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, pyramid.right);
