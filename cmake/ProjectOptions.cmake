@@ -26,11 +26,13 @@ function(quennix_in_this_build out)
   endif()
 endfunction()
 
-# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...])
+# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...]
+#                  [PROPERTIES ...])
 # One GoogleTest executable, registered with CTest. SANITIZERS lists the instrumented builds that also
-# run it; without it the test only runs in the plain build.
+# run it; without it the test only runs in the plain build. PROPERTIES are further CTest properties of
+# every test case.
 function(quennix_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT;PROPERTIES" ${ARGN})
   quennix_in_this_build(wanted ${T_SANITIZERS})
   if(NOT wanted)
     return()
@@ -47,7 +49,9 @@ function(quennix_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main quennix_options)
-  set(props LABELS "${T_LABELS}")
+  # The further properties go ahead of the environment: the test discovery hands a list value on as
+  # separate words, so what follows the first variable would be read as property names.
+  set(props LABELS "${T_LABELS}" ${T_PROPERTIES})
   if(T_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
