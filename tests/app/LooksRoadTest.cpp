@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
@@ -298,12 +297,8 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = QDir(folder.path()).filePath("pyramid.obj");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_GT(file.write(pyramidObj), 0);
-    }
+    const QString path = writeModelFile(folder, "pyramid.obj", pyramidObj);
+    ASSERT_FALSE(path.isEmpty());
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         ASSERT_TRUE(loadModel(view, path));
