@@ -322,7 +322,8 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
         const QRectF areaRect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
         const QRectF entryRect = looksEntry->mapRectToScene(QRectF(0, 0, looksEntry->width(), looksEntry->height()));
         EXPECT_EQ(areaRect.left(), entryRect.right());
-        EXPECT_NEAR(areaRect.center().y(), view.height() / 2.0, 1.0);
+        QQuickItem* bar = looksEntry->parentItem();
+        EXPECT_NEAR(areaRect.center().y(), bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).center().y(), 1.0);
         // The pyramid's named points lie outside the menu, where the grab shows the model.
         ASSERT_LT(pyramid.top.y(), areaRect.top());
         ASSERT_GT(pyramid.right.x(), areaRect.right());
