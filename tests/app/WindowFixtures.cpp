@@ -1,5 +1,9 @@
 #include "WindowFixtures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,4 +31,13 @@ f 4/1 1/2 5/3 8/4
 int channelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+QString writeModelFile(const QTemporaryDir& folder, const QString& name, const char* text)
+{
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+        return {};
+    return path;
 }

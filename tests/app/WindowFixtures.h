@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QRgb>
+#include <QString>
+
+class QTemporaryDir;
 
 // Model text and pixel comparison shared by the window tests.
 
@@ -10,3 +13,6 @@ extern const char* const cubeObj;
 
 // The largest difference of the two colours over red, green and blue.
 int channelDistance(QRgb a, QRgb b);
+
+// Writes a model file with the given text into the folder: its path, empty when it could not be written.
+QString writeModelFile(const QTemporaryDir& folder, const QString& name, const char* text);

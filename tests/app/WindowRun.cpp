@@ -15,6 +15,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
 namespace {
 
 std::function<void(QQuickView&)> pendingScript;
@@ -80,4 +93,41 @@ void keepOnlyTheViewport(QQuickView& view)
     // The renderer's own background (green centre, black border) instead of the theme's even one, so
     // that the gradient shows.
     gl::setBackgroundColors({0.f, 0.5f, 0.25f, 1.f}, {0.f, 0.f, 0.f, 1.f});
+}
+
+int runNextStart(const char* testName, int seconds)
+{
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    if (error || configHome.isEmpty())
+        return -1;
+    std::string filter = std::string("--gtest_filter=") + testName;
+    std::vector<char*> arguments{const_cast<char*>(program.c_str()), filter.data(), nullptr};
+    std::string kept = std::string(nextStartConfigVariable) + "=" + configHome.toStdString();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    environment.push_back(kept.data());
+    environment.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments.data(), environment.data()) != 0)
+        return -1;
+    // Waited for without an event loop: the window of this process has closed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool isNextStart()
+{
+    return !qEnvironmentVariableIsEmpty(nextStartConfigVariable);
 }

@@ -19,3 +19,15 @@ QQuickItem* viewportItem(QQuickView& view);
 // Hides every panel of the main window, clears the views' margins and gives back the renderer's default
 // background, so that a grab shows the viewport's own drawing across the whole window.
 void keepOnlyTheViewport(QQuickView& view);
+
+// The application's next start, for what must outlast a restart (stored preferences, the first-start
+// state): runs the test case `testName` ("Suite.Case") of this program in a child process that keeps this
+// process's configuration folder. Call it after runWindow has returned. Returns the child's exit code (0
+// when its case passed), -1 when it could not run or did not end within `seconds`.
+int runNextStart(const char* testName, int seconds = 300);
+
+// Whether this process is such a next start: a case that plays one skips when ctest runs it on its own.
+bool isNextStart();
+
+// The environment variable that hands the configuration folder to a next start.
+inline constexpr char nextStartConfigVariable[] = "QUENNIX_TEST_NEXT_START_CONFIG";

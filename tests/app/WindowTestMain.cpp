@@ -1,3 +1,5 @@
+#include "WindowRun.h"
+
 #include <gtest/gtest.h>
 
 #include <ModelFileWorker.h>
@@ -13,7 +15,7 @@
 // files through this program as their worker, as main does. They run with a
 // configuration folder of their own whose preferences switch the update check off, so no test asks
 // the network or touches the user's preferences; the first-run slides are already seen, so that they
-// cover nothing.
+// cover nothing. A next start of the application runs with the folder of the run that started it.
 int main(int argc, char** argv)
 {
     // Model files are read by a child process of this program, as in the application.
@@ -21,6 +23,11 @@ int main(int argc, char** argv)
     if (modelworker::runAsModelFileWorker(argc, argv, workerExitCode))
         return workerExitCode;
     testing::InitGoogleTest(&argc, argv);
+    // A next start (runNextStart) keeps the folder of the run that started it, as a restart would.
+    if (isNextStart()) {
+        qputenv("XDG_CONFIG_HOME", qgetenv(nextStartConfigVariable));
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir configHome;
     if (!configHome.isValid())
         return 1;

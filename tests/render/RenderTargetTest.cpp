@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/PngFixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +57,16 @@ protected:
         return rgba;
     }
 
+    // The unpack and pack row alignments in force. Uploads leave OpenGL's default (4) behind them: the
+    // window's scene graph shares the context and expects it for its own uploads.
+    std::pair<GLint, GLint> rowAlignments()
+    {
+        GLint unpack = 0, pack = 0;
+        gl().glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        gl().glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+        return {unpack, pack};
+    }
+
     // OpenGL's own default: rows padded to 4 bytes. Uploads must not depend on it.
     void defaultRowAlignment()
     {
@@ -75,6 +86,7 @@ TEST_F(RenderTargetTest, ImagesOfAnyRowWidthUploadExactly)
         defaultRowAlignment();
         RenderTexture texture(image, texture2D, false);
         EXPECT_EQ(gl().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(rowAlignments(), std::pair(4, 4));
 
         texture.bind();
         EXPECT_EQ(level0(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), expectedFormat[channels - 1]);
@@ -91,6 +103,7 @@ TEST_F(RenderTargetTest, UpdateReplacesLevelZeroWithTightRows)
     defaultRowAlignment();
     texture.bind();
     texture.updateTexturaData(pixels.data());
+    EXPECT_EQ(rowAlignments(), std::pair(4, 4));
     EXPECT_EQ(rgbaTexels({5, 3}), asRgba(pixels.data(), 15, 3));
 }
 

@@ -12,11 +12,27 @@ namespace {
 
 // Image rows are tightly packed: with OpenGL's default 4-byte row alignment, rows of 1- and 3-channel
 // images whose byte width is not a multiple of 4 would come out skewed and reads would run past them.
-void useTightPixelRows(GLFunctions& f)
-{
-    f.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    f.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-}
+// The scene graph shares the context and uploads its own images (the glyphs of every text) expecting
+// the default, so the default comes back once the transfer is done.
+class TightPixelRows {
+public:
+    explicit TightPixelRows(GLFunctions& functions) : f(functions)
+    {
+        f.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        f.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+    ~TightPixelRows()
+    {
+        f.glPixelStorei(GL_UNPACK_ALIGNMENT, defaultAlignment);
+        f.glPixelStorei(GL_PACK_ALIGNMENT, defaultAlignment);
+    }
+    TightPixelRows(const TightPixelRows&) = delete;
+    TightPixelRows& operator=(const TightPixelRows&) = delete;
+
+private:
+    static constexpr GLint defaultAlignment = 4;
+    GLFunctions& f;
+};
 
 bool hasAnisotropicFiltering()
 {
@@ -39,9 +55,11 @@ RenderTexture::RenderTexture(const std::shared_ptr<Texture>& image, RenderTextur
     f.glBindTexture(glTarget, id);
     const GLenum format = getFormatFromTexture(image.get());
     internalFormat = getInternalFormatFromTexture(image.get());
-    useTightPixelRows(f);
-    f.glTexImage2D(glTarget, 0, static_cast<GLint>(resolveInternalFormat(internalFormat)), resolution.x,
-                   resolution.y, 0, format, resolveDataType(dataType), image->getImageData());
+    {
+        const TightPixelRows rows(f);
+        f.glTexImage2D(glTarget, 0, static_cast<GLint>(resolveInternalFormat(internalFormat)), resolution.x,
+                       resolution.y, 0, format, resolveDataType(dataType), image->getImageData());
+    }
     setDefaultParameters();
 }
 
@@ -107,7 +125,7 @@ void RenderTexture::setDefaultParameters()
 void RenderTexture::updateTexturaData(const std::uint8_t* pixels)
 {
     GLFunctions& f = gl();
-    useTightPixelRows(f);
+    const TightPixelRows rows(f);
     f.glTexSubImage2D(resolveTarget(this), 0, 0, 0, resolution.x, resolution.y,
                       resolveInternalFormatToFormat(internalFormat), resolveDataType(dataType), pixels);
 }
