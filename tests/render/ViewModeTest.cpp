@@ -53,6 +53,28 @@ TEST(ViewFade, HalfWayAfterAnEighthOfASecondOfFramesAndStalledFramesDoNotAdvance
     EXPECT_FALSE(view.update(0.016f)) << "a finished fade does not move";
 }
 
+// A renderer slower than ten frames a second (software rendering): the first long frame is taken for a
+// stall, every following one counts as 0.1 s, so the fade still ends; a normal frame resets the rule.
+TEST(ViewFade, FramesOfASlowRendererStillFinishTheFade)
+{
+    ViewmodeHandler view;
+    FrameClock clock;
+    clock.tick(5 * usec);
+    view.toggleView();
+    std::uint64_t now = 5 * usec + usec / 2;
+    EXPECT_FLOAT_EQ(clock.tick(now), 0.f);
+    for (int frame = 0; frame < 3; ++frame) {
+        now += usec / 2;
+        view.update(clock.tick(now));
+    }
+    EXPECT_NEAR(view.getBlendFactor(), 1.f, 1e-5f) << "three slow frames of 0.1 s each end the quarter-second fade";
+
+    now += usec / 50;
+    EXPECT_NEAR(clock.tick(now), 0.02f, 1e-6f);
+    now += usec / 2;
+    EXPECT_FLOAT_EQ(clock.tick(now), 0.f) << "a stall after a normal frame";
+}
+
 TEST(ViewFade, ClockGoingBackwardsGivesNoTime)
 {
     FrameClock clock;

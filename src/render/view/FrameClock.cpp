@@ -10,5 +10,10 @@ float FrameClock::tick(std::uint64_t nowUsec)
     const std::uint64_t elapsed = nowUsec >= previousUsec ? nowUsec - previousUsec : 0;
     previousUsec = nowUsec;
     rawSeconds = static_cast<float>(static_cast<double>(elapsed) * 0.000001);
-    return rawSeconds > longestFrame ? 0.f : rawSeconds;
+    const bool isLong = rawSeconds > longestFrame;
+    const bool slowRenderer = isLong && previousWasLong;
+    previousWasLong = isLong;
+    if (slowRenderer)
+        return longestFrame;
+    return isLong ? 0.f : rawSeconds;
 }
