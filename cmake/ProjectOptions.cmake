@@ -26,11 +26,13 @@ function(quennix_in_this_build out)
   endif()
 endfunction()
 
-# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...])
+# quennix_add_test(name SOURCES ... LIBS ... [LABELS ...] [SANITIZERS address thread] [ENVIRONMENT ...]
+#                  [SERIAL])
 # One GoogleTest executable, registered with CTest. SANITIZERS lists the instrumented builds that also
-# run it; without it the test only runs in the plain build.
+# run it; without it the test only runs in the plain build. SERIAL runs its cases with nothing alongside
+# (they need the display's focus or real pointer).
 function(quennix_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;LABELS;SANITIZERS;ENVIRONMENT" ${ARGN})
   quennix_in_this_build(wanted ${T_SANITIZERS})
   if(NOT wanted)
     return()
@@ -48,6 +50,10 @@ function(quennix_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main quennix_options)
   set(props LABELS "${T_LABELS}")
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  # Last: the discovered tests' properties come as one flat list, so a list value runs to the end.
   if(T_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
