@@ -293,7 +293,16 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_GT(changedPixels(channel0, channel3, views), 1000);
         EXPECT_GT(changedPixels(channel1, channel3, views), 500);
 
-        // The trash of tile 0 empties channel 0 of both cubes and its icon; Ctrl+Z restores both.
+        // Back on channel 0, its trash empties the channel of both cubes, its icon and the UV view; Ctrl+Z
+        // restores them.
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(part(tile(view, 0), "previewArea")));
+        EXPECT_EQ(activeTiles(view), std::vector<int>{0});
+        // Above the bottom line, where the message panel reports the undo.
+        const QRect uvArea = views.adjusted(0, 0, 0, -view.height() / 8);
+        const auto viewShows = [&](const QImage& picture) {
+            return waitFrames(view, 1) && changedPixels(view.grabWindow(), picture, uvArea) < 100;
+        };
+        EXPECT_TRUE(waitUntil([&] { return viewShows(channel0); })) << "the UV view shows channel 0 again";
         const std::vector<float> cubeA = channelUVs(scene, 0, 0);
         const std::vector<float> cubeB = channelUVs(scene, 1, 0);
         ASSERT_FALSE(cubeA.empty());
@@ -302,6 +311,10 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_TRUE(channelUVs(scene, 0, 0).empty());
         EXPECT_TRUE(channelUVs(scene, 1, 0).empty());
         EXPECT_TRUE(waitUntil([&] { return pixelsDrawnBy(view, icon0) == 0; })) << "the icon of channel 0 is bare";
+        // A cleared channel keeps its unit tile guide, so the view is not the empty channel's: only the edges go.
+        EXPECT_TRUE(waitUntil([&] {
+            return waitFrames(view, 1) && changedPixels(view.grabWindow(), channel0, views) > 1000;
+        })) << "the UV view lost channel 0's edges";
         EXPECT_EQ(tile(view, 1)->property("name").toString(), "lightmap");
 
         view.rootObject()->forceActiveFocus();
@@ -309,7 +322,8 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_EQ(channelUVs(scene, 0, 0), cubeA);
         EXPECT_EQ(channelUVs(scene, 1, 0), cubeB);
         EXPECT_TRUE(waitUntil([&] { return pixelsDrawnBy(view, icon0) > 400; })) << "the icon of channel 0 is back";
-        EXPECT_EQ(activeTiles(view), std::vector<int>{3}) << "the shown channel stays";
+        EXPECT_TRUE(waitUntil([&] { return viewShows(channel0); })) << "the UV view shows channel 0's edges again";
+        EXPECT_EQ(activeTiles(view), std::vector<int>{0}) << "the shown channel stays";
         EXPECT_TRUE(waitFrames(view, 1));
     });
     EXPECT_EQ(result, 0);
