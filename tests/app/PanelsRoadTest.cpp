@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -242,11 +243,8 @@ QQuickItem* targetChooser(QQuickView& view)
     return nullptr;
 }
 
-} // namespace
-
-// After a load the tiles show the file's channel names and icons of its UVs; a click on a tile's preview
-// shows that channel; the trash empties a channel of every object and Ctrl+Z brings it back.
-TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
+// Runs the window, drops the two cubes on it and plays `road` on the new scene; no QML warning on the way.
+void runWithTwoCubes(const std::function<void(QQuickView&, const uuids::uuid&)>& road)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -255,6 +253,19 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
     const int result = runWindow([&](QQuickView& view) {
         const uuids::uuid scene = loadByDrop(view, path);
         ASSERT_FALSE(scene.is_nil());
+        road(view, scene);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+} // namespace
+
+// After a load the tiles show the file's channel names and icons of its UVs; a click on a tile's preview
+// shows that channel; the trash empties a channel of every object and Ctrl+Z brings it back.
+TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
+{
+    runWithTwoCubes([](QQuickView& view, const uuids::uuid& scene) {
         ASSERT_TRUE(waitUntil([&] { return iconsLoaded(view, scene); }, 10000)) << "every tile shows the model's icon";
 
         const std::vector<QString> names = {"map1", "lightmap", "", "", "", "", "", ""};
@@ -326,21 +337,13 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_EQ(activeTiles(view), std::vector<int>{0}) << "the shown channel stays";
         EXPECT_TRUE(waitFrames(view, 1));
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
 // Tiles dragged with the real pointer: onto the Copy and Swap quarters of another tile's preview, onto the
 // lower half to quick-pack, and onto the pack panel's Target chooser. Every drag ends cleanly.
 TEST(PanelsRoad, TileDragsCopySwapQuickPackAndSetTheTarget)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = writeTwoCubes(folder);
-    QmlProblemWatch watch;
-    const int result = runWindow([&](QQuickView& view) {
-        const uuids::uuid scene = loadByDrop(view, path);
-        ASSERT_FALSE(scene.is_nil());
+    runWithTwoCubes([](QQuickView& view, const uuids::uuid& scene) {
         ASSERT_TRUE(waitUntil([&] { return iconsLoaded(view, scene); }, 10000));
         std::array<std::array<std::vector<float>, 2>, 2> loaded; // [channel][object]
         for (unsigned channel : {0u, 1u})
@@ -393,21 +396,13 @@ TEST(PanelsRoad, TileDragsCopySwapQuickPackAndSetTheTarget)
             EXPECT_EQ(Settings::get().accessSceneSettings(scene).readObjectSettings(object).targetMapChannel, 2u);
         EXPECT_TRUE(waitFrames(view, 1));
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
 // The outliner, opened with O: a click on a row selects its object, which the 3D view tints; the row's eye
 // hides it, and the background shows where it was.
 TEST(PanelsRoad, OutlinerRowSelectsAndItsEyeHidesTheObject)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = writeTwoCubes(folder);
-    QmlProblemWatch watch;
-    const int result = runWindow([&](QQuickView& view) {
-        const uuids::uuid scene = loadByDrop(view, path);
-        ASSERT_FALSE(scene.is_nil());
+    runWithTwoCubes([](QQuickView& view, const uuids::uuid& scene) {
         view.rootObject()->forceActiveFocus();
         typeKey(view, Qt::Key_O);
         ASSERT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O opens the outliner";
@@ -449,6 +444,4 @@ TEST(PanelsRoad, OutlinerRowSelectsAndItsEyeHidesTheObject)
             << "the background shows where cube A was: " << std::hex << medianAround(hidden, cubeA);
         EXPECT_TRUE(outlinerRow(view, "CubeA")->property("objHidden").toBool());
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(watch.clean()) << watch.report();
 }
