@@ -372,10 +372,15 @@ TEST(PanelsRoad, TileDragsCopySwapQuickPackAndSetTheTarget)
         // Tile 1 (now the grid) onto the lower half of tile 3: packed into channel 3, which the window then
         // shows in the UV view.
         QSignalSpy mapChange(&signaling, &Signaling::requestMapChange);
+        QObject* runButton = named(view, "unwrapButton");
+        ASSERT_NE(runButton, nullptr);
+        QSignalSpy working(runButton, SIGNAL(isWorkingChanged()));
         ASSERT_TRUE(dragWithPointer(view, middleOf(preview(1)), at(preview(3), 72, 110)));
         EXPECT_TRUE(waitUntil([&] { return released(tile(view, 1)); })) << "the drag of tile 1 ended";
         ASSERT_TRUE(mapChange.count() > 0 || mapChange.wait(60000)) << "the quick pack finished";
         EXPECT_EQ(mapChange.first().at(0).toInt(), 3);
+        EXPECT_TRUE(waitUntil([&] { return working.count() == 2; })) << "the run button worked while the job ran";
+        EXPECT_FALSE(runButton->property("isWorking").toBool());
         EXPECT_TRUE(waitUntil([&] { return activeTiles(view) == std::vector<int>{3}; }));
         EXPECT_EQ(getRendererStorage().getActiveUVMap(), 3u);
         EXPECT_FALSE(named(view, "viewmodeInterface")->property("isGeoMode").toBool());
@@ -443,5 +448,11 @@ TEST(PanelsRoad, OutlinerRowSelectsAndItsEyeHidesTheObject)
         EXPECT_LE(channelDistance(medianAround(hidden, cubeA), background), 16)
             << "the background shows where cube A was: " << std::hex << medianAround(hidden, cubeA);
         EXPECT_TRUE(outlinerRow(view, "CubeA")->property("objHidden").toBool());
+
+        // The eye again: cube A is back, still selected.
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(part(outlinerRow(view, "CubeA"), "visButton")));
+        EXPECT_FALSE(SceneStorage::get().getMeshStorage(scene, 0).hidden);
+        EXPECT_TRUE(waitFrames(view, 2));
+        EXPECT_LE(channelDistance(medianAround(view.grabWindow(), cubeA), selected), 6);
     });
 }
