@@ -87,20 +87,7 @@ void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
 int pixelsDrawnBy(QQuickView& view, const char* name)
 {
     QObject* panel = named(view, name);
-    if (!panel || !waitFrames(view, 1))
-        return 0;
-    const QImage with = view.grabWindow();
-    panel->setProperty("visible", false);
-    const bool drawn = waitFrames(view, 1);
-    const QImage without = view.grabWindow();
-    panel->setProperty("visible", true);
-    if (!drawn || with.size() != without.size())
-        return 0;
-    int changed = 0;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            changed += with.pixel(x, y) != without.pixel(x, y);
-    return changed;
+    return panel ? pixelsDrawnBy(view, panel) : 0;
 }
 
 bool playPointer(const QStringList& chain, int milliseconds)
@@ -150,4 +137,37 @@ bool QmlProblemWatch::clean() const
 {
     QMutexLocker lock(&problemsMutex);
     return qmlProblems.isEmpty();
+}
+
+int pixelsDrawnBy(QQuickView& view, QObject* item)
+{
+    if (!item || !waitFrames(view, 1))
+        return 0;
+    const QImage with = view.grabWindow();
+    item->setProperty("visible", false);
+    const bool drawn = waitFrames(view, 1);
+    const QImage without = view.grabWindow();
+    item->setProperty("visible", true);
+    if (!drawn || with.size() != without.size())
+        return 0;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    return changed;
+}
+
+bool dragWithPointer(QQuickView& view, const QPoint& from, const QPoint& to)
+{
+    QStringList chain = QStringList{"mousemove"} + screenPoint(view, from);
+    chain << "sleep" << "0.3" << "mousedown" << "1" << "sleep" << "0.1";
+    const int steps = 24;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        chain << "mousemove" << screenPoint(view, at) << "sleep" << "0.04";
+    }
+    // A last nudge on the target, so that the drop area sees the pointer settle inside it.
+    chain << "mousemove" << screenPoint(view, to + QPoint(1, 0)) << "sleep" << "0.1";
+    chain << "mousemove" << screenPoint(view, to) << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.2";
+    return playPointer(chain);
 }

@@ -42,6 +42,16 @@ bool playPointer(const QStringList& chain, int milliseconds = 15000);
 // Screen coordinates of a point of the window, as xdotool's mousemove takes them.
 QStringList screenPoint(QQuickView& view, const QPoint& windowPoint);
 
+// Driving the channel tiles and the outliner rows.
+
+// How many pixels the picture changes when `item` is hidden for a frame.
+int pixelsDrawnBy(QQuickView& view, QObject* item);
+
+// Presses the left button at `from`, moves the real pointer to `to` in small steps (past every drag
+// threshold, slowly enough for drop areas to follow) and releases it there; points in the window's
+// coordinates. False when the pointer could not play it.
+bool dragWithPointer(QQuickView& view, const QPoint& from, const QPoint& to);
+
 // Collects every warning that names a QML file or comes from the QML engine while it lives, and passes
 // everything on.
 class QmlProblemWatch {
