@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <QVariant>
 
 namespace {
 
@@ -86,19 +88,24 @@ void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 int pixelsDrawnBy(QQuickView& view, const char* name)
 {
-    QObject* panel = named(view, name);
-    if (!panel || !waitFrames(view, 1))
+    return pixelsDrawnBy(view, named(view, name));
+}
+
+int pixelsDrawnBy(QQuickView& view, QObject* item, const QRect& area)
+{
+    if (!item || !waitFrames(view, 1))
         return 0;
     const QImage with = view.grabWindow();
-    panel->setProperty("visible", false);
+    item->setProperty("visible", false);
     const bool drawn = waitFrames(view, 1);
     const QImage without = view.grabWindow();
-    panel->setProperty("visible", true);
+    item->setProperty("visible", true);
     if (!drawn || with.size() != without.size())
         return 0;
+    const QRect counted = area.isNull() ? with.rect() : area & with.rect();
     int changed = 0;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
+    for (int y = counted.top(); y <= counted.bottom(); ++y)
+        for (int x = counted.left(); x <= counted.right(); ++x)
             changed += with.pixel(x, y) != without.pixel(x, y);
     return changed;
 }
@@ -150,4 +157,27 @@ bool QmlProblemWatch::clean() const
 {
     QMutexLocker lock(&problemsMutex);
     return qmlProblems.isEmpty();
+}
+
+QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& matches)
+{
+    if (!under || !under->isVisible())
+        return nullptr;
+    if (matches(under))
+        return under;
+    for (QQuickItem* child : under->childItems())
+        if (QQuickItem* hit = findItem(child, matches))
+            return hit;
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& value)
+{
+    return findItem(under, [&](QQuickItem* item) { return item->property(property) == value; });
+}
+
+void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button)
+{
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&view, button, Qt::NoModifier, middle.toPoint());
 }

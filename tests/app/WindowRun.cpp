@@ -15,9 +15,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 std::function<void(QQuickView&)> pendingScript;
+// Milliseconds the application may run on after the script until it quits by itself; none: the script's
+// end quits it.
+std::optional<int> quitsByItselfWithin;
 
 // Called while the application object is being built: the script starts with the event loop.
 void scheduleScript()
@@ -32,7 +37,14 @@ void scheduleScript()
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view)) << "the window is not on screen";
         EXPECT_TRUE(waitFrames(*view, 1)) << "the window shows no frame";
         pendingScript(*view);
-        emit view->engine()->quit();
+        if (!quitsByItselfWithin) {
+            emit view->engine()->quit();
+            return;
+        }
+        QTimer::singleShot(*quitsByItselfWithin, [] {
+            ADD_FAILURE() << "the application did not quit by itself";
+            QCoreApplication::exit(3);
+        });
     });
 }
 
@@ -46,6 +58,12 @@ int runWindow(const std::function<void(QQuickView&)>& script)
     static char* argv[] = {name, nullptr};
     int argc = 1;
     return runGui(argc, argv);
+}
+
+int runWindowUntilItQuits(const std::function<void(QQuickView&)>& script, int milliseconds)
+{
+    quitsByItselfWithin = milliseconds;
+    return runWindow(script);
 }
 
 bool waitFrames(QQuickView& view, int count)

@@ -13,7 +13,7 @@
 // files through this program as their worker, as main does. They run with a
 // configuration folder of their own whose preferences switch the update check off, so no test asks
 // the network or touches the user's preferences; the first-run slides are already seen, so that they
-// cover nothing.
+// cover nothing (a test of the first start writes its own).
 int main(int argc, char** argv)
 {
     // Model files are read by a child process of this program, as in the application.
@@ -21,6 +21,13 @@ int main(int argc, char** argv)
     if (modelworker::runAsModelFileWorker(argc, argv, workerExitCode))
         return workerExitCode;
     testing::InitGoogleTest(&argc, argv);
+    // A later start of the application that a test runs as a child process keeps that test's folder and
+    // the preferences its earlier start left there.
+    const QByteArray sharedConfigHome = qgetenv("QUENNIX_TEST_CONFIG_HOME");
+    if (!sharedConfigHome.isEmpty()) {
+        qputenv("XDG_CONFIG_HOME", sharedConfigHome);
+        return RUN_ALL_TESTS();
+    }
     QTemporaryDir configHome;
     if (!configHome.isValid())
         return 1;
