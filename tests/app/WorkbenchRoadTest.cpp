@@ -165,8 +165,26 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         // a later frame of the window: without one, they would reach the list after the next scene is
         // active, which asks for that scene's icons before they are drawn.)
         ASSERT_TRUE(waitUntil([&] { return waitFrames(view, 1) && !iconsShown.isEmpty(); }));
+        // The Stash's hotkey arrives just as the plank's load completes, before the frame that takes its
+        // thumbnail: its tile has no picture yet, and a later opening must not keep that empty one.
+        QObject* dashboard = named(view, "dashboard");
+        int pictureStatusBeforeThumbnail = -1;
+        const QMetaObject::Connection early =
+            QObject::connect(&signaling, &Signaling::fileLoadCompleted, [&](const QVariant&, const QVariant&, const QVariant& scene) {
+                const QString id = scene.toString();
+                emit signaling.toggleDashboard();
+                for (const QVariant& tile : sceneElements(*dashboard))
+                    if (tile.value<QObject*>()->property("uuid").toString() == id)
+                        if (QQuickItem* picture = findItem(qobject_cast<QQuickItem*>(tile.value<QObject*>()), "source",
+                                                           QUrl("image://generatedImage/" + id + "/icon")))
+                            pictureStatusBeforeThumbnail = picture->property("status").toInt();
+            });
         const QString plank = dropAndLoad(view, plankPath);
+        QObject::disconnect(early);
         ASSERT_FALSE(cube.isEmpty() || plank.isEmpty());
+        EXPECT_NE(pictureStatusBeforeThumbnail, 1) << "the plank's tile showed a picture before it was taken";
+        emit signaling.toggleDashboard();
+        ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); }));
         ASSERT_EQ(activeSceneId(), plank) << "the last load is the active scene";
         GeneratedImageCache& cache = GeneratedImageCache::get();
         ASSERT_TRUE(waitUntil([&] {
@@ -187,7 +205,6 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         QQuickItem* stashEntry = findItem(qobject_cast<QQuickItem*>(sidebar), "label", QStringLiteral("Stash"));
         ASSERT_NE(stashEntry, nullptr);
         clickItem(view, stashEntry);
-        QObject* dashboard = named(view, "dashboard");
         ASSERT_TRUE(waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; })) << "the Stash fades in";
 
         // One tile per scene, the active one marked, each showing its scene's thumbnail.
@@ -230,7 +247,10 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         EXPECT_GT(channelDistance(grab.pixel(aboveMiddle), background), 24) << "and above it";
     });
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(watch.clean()) << watch.report();
+    // Qt reports the empty picture of the tile opened before its thumbnail; nothing else.
+    for (const QString& problem : QString::fromStdString(watch.report()).split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(problem.contains("DashboardElement.qml") && problem.contains("Failed to get image from provider"))
+            << problem.toStdString();
 }
 
 namespace {
