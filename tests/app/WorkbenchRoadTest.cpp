@@ -145,9 +145,9 @@ QVariantList sceneElements(QObject& dashboard)
 
 } // namespace
 
-// Two models dropped on the window; the sidebar's "Stash" shows a tile for each, with its own thumbnail.
-// A click on the other tile makes that scene the active one and the views show its model; a second
-// click while the Stash fades out changes nothing.
+// Two models dropped on the window; the sidebar's "Stash" shows a tile for each, with its own thumbnail,
+// also when an earlier opening came before that thumbnail was taken. A click on the other tile makes
+// that scene the active one and the views show its model.
 TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedOne)
 {
     QTemporaryDir folder;
@@ -169,20 +169,21 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         // thumbnail: its tile has no picture yet, and a later opening must not keep that empty one.
         QObject* dashboard = named(view, "dashboard");
         int pictureStatusBeforeThumbnail = -1;
-        const QMetaObject::Connection early =
-            QObject::connect(&signaling, &Signaling::fileLoadCompleted, [&](const QVariant&, const QVariant&, const QVariant& scene) {
-                const QString id = scene.toString();
-                emit signaling.toggleDashboard();
-                for (const QVariant& tile : sceneElements(*dashboard))
-                    if (tile.value<QObject*>()->property("uuid").toString() == id)
-                        if (QQuickItem* picture = findItem(qobject_cast<QQuickItem*>(tile.value<QObject*>()), "source",
-                                                           QUrl("image://generatedImage/" + id + "/icon")))
-                            pictureStatusBeforeThumbnail = picture->property("status").toInt();
-            });
+        auto openEarly = [&](const QVariant&, const QVariant&, const QVariant& scene) {
+            emit signaling.toggleDashboard();
+            for (const QVariant& element : sceneElements(*dashboard)) {
+                auto* tile = qobject_cast<QQuickItem*>(element.value<QObject*>());
+                const QUrl source("image://generatedImage/" + scene.toString() + "/icon");
+                if (QQuickItem* picture = findItem(tile, "source", source))
+                    pictureStatusBeforeThumbnail = picture->property("status").toInt();
+            }
+        };
+        const QMetaObject::Connection early = QObject::connect(&signaling, &Signaling::fileLoadCompleted, openEarly);
         const QString plank = dropAndLoad(view, plankPath);
         QObject::disconnect(early);
         ASSERT_FALSE(cube.isEmpty() || plank.isEmpty());
-        EXPECT_NE(pictureStatusBeforeThumbnail, 1) << "the plank's tile showed a picture before it was taken";
+        // Image.Error: the provider had no picture for it yet.
+        EXPECT_EQ(pictureStatusBeforeThumbnail, 3) << "the plank's tile before its thumbnail was taken";
         emit signaling.toggleDashboard();
         ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); }));
         ASSERT_EQ(activeSceneId(), plank) << "the last load is the active scene";
@@ -205,7 +206,8 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         QQuickItem* stashEntry = findItem(qobject_cast<QQuickItem*>(sidebar), "label", QStringLiteral("Stash"));
         ASSERT_NE(stashEntry, nullptr);
         clickItem(view, stashEntry);
-        ASSERT_TRUE(waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; })) << "the Stash fades in";
+        ASSERT_TRUE(waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; }))
+            << "the Stash fades in";
 
         // One tile per scene, the active one marked, each showing its scene's thumbnail.
         std::vector<QQuickItem*> tiles;
@@ -255,7 +257,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
 
 namespace {
 
-// The slides' dialog, found by its first title; null when no slides are shown.
+// The shown slide title of that text (the first slide's by default); null when there is none.
 QQuickItem* onboardingTitle(QQuickView& view, const QString& title = QStringLiteral("Welcome New User"))
 {
     return findItem(view.rootObject(), "text", title);
@@ -275,7 +277,7 @@ bool showsSlide(QQuickView& view, const QString& file)
     return distanceToPicture(grab, QRectF(origin, QSizeF(546, 324)), slide) < 12;
 }
 
-// Children of the root that run the quit confirmation (created at run time, so found by their function).
+// The child of the root that runs the quit confirmation (made at run time, so found by its function).
 QQuickItem* quitDialog(QQuickView& view)
 {
     for (QQuickItem* child : view.rootObject()->childItems())
@@ -476,7 +478,8 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
         before = view.grabWindow();
         turnWheel(view, beside);
         ASSERT_TRUE(waitFrames(view, 2));
-        EXPECT_GT(changedPixelsBeside(before, view.grabWindow(), dialogArea), 100) << "without the dialog the wheel zooms";
+        EXPECT_GT(changedPixelsBeside(before, view.grabWindow(), dialogArea), 100)
+            << "without the dialog the wheel zooms";
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
