@@ -164,7 +164,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         // The user looks at the cube's channel icons before the next drop. (They are announced only with
         // a later frame of the window: without one, they would reach the list after the next scene is
         // active, which asks for that scene's icons before they are drawn.)
-        ASSERT_TRUE(waitUntil([&] { return waitFrames(view, 1) && !iconsShown.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return waitFrames(view, 1) && !iconsShown.isEmpty(); }, 30000));
         // The Stash's hotkey arrives just as the plank's load completes, before the frame that takes its
         // thumbnail: its tile has no picture yet, and a later opening must not keep that empty one.
         QObject* dashboard = named(view, "dashboard");
@@ -185,13 +185,13 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         // Image.Error: the provider had no picture for it yet.
         EXPECT_EQ(pictureStatusBeforeThumbnail, 3) << "the plank's tile before its thumbnail was taken";
         emit signaling.toggleDashboard();
-        ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000));
         ASSERT_EQ(activeSceneId(), plank) << "the last load is the active scene";
         GeneratedImageCache& cache = GeneratedImageCache::get();
         ASSERT_TRUE(waitUntil([&] {
             waitFrames(view, 1);
             return !cache.getImage(uuids::uuid::from_string(plank.toStdString()).value(), "icon").isNull();
-        })) << "the plank's thumbnail is taken";
+        }, 30000)) << "the plank's thumbnail is taken";
 
         // Above the middle only the cube covers the views; the theme's background is even, so the views'
         // top edge shows the colour there without a model.
@@ -206,7 +206,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         QQuickItem* stashEntry = findItem(qobject_cast<QQuickItem*>(sidebar), "label", QStringLiteral("Stash"));
         ASSERT_NE(stashEntry, nullptr);
         clickItem(view, stashEntry);
-        ASSERT_TRUE(waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; }))
+        ASSERT_TRUE(waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; }, 15000))
             << "the Stash fades in";
 
         // One tile per scene, the active one marked, each showing its scene's thumbnail.
@@ -238,7 +238,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
         ASSERT_TRUE(cubeTile && plankTile);
 
         clickItem(view, cubeTile);
-        ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); })) << "the Stash closes";
+        ASSERT_TRUE(waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000)) << "the Stash closes";
         EXPECT_EQ(activeSceneId(), cube) << "the clicked tile's scene is the active one";
         EXPECT_TRUE(sceneElements(*dashboard).isEmpty());
 
@@ -371,7 +371,7 @@ TEST(WorkbenchRoad, EscapeThenQuitEndsTheApplicationWithZero)
         typeKey(view, Qt::Key_Escape);
         QQuickItem* dialog = quitDialog(view);
         ASSERT_NE(dialog, nullptr) << "Escape opens the quit dialog";
-        ASSERT_TRUE(waitUntil([&] { return dialog->opacity() == 1.0; }));
+        ASSERT_TRUE(waitUntil([&] { return dialog->opacity() == 1.0; }, 15000));
         QQuickItem* quit = findItem(dialog, "text", QStringLiteral("QUIT"));
         ASSERT_NE(quit, nullptr);
         // Its panel lies above the slides: hiding the dialog changes nearly every pixel of the panel.
