@@ -34,29 +34,24 @@
 
 namespace {
 
-// A long thin bar lying across the views: it leaves free what the cube covers above and below the middle.
-const char* const plankObj = R"(o Plank
-v -3 -0.1 -0.1
-v 3 -0.1 -0.1
-v 3 0.1 -0.1
-v -3 0.1 -0.1
-v -3 -0.1 0.1
-v 3 -0.1 0.1
-v 3 0.1 0.1
-v -3 0.1 0.1
-vt 0 0
-vt 1 0
-vt 1 0.1
-vt 0 0.1
-f 1/1 4/4 3/3 2/2
-f 5/1 6/2 7/3 8/4
-f 1/1 2/2 6/3 5/4
-f 2/1 3/2 7/3 6/4
-f 3/1 4/2 8/3 7/4
-f 4/1 1/2 5/3 8/4
-)";
+// The cube stretched along x and thinned along y and z: at (3, 0.1, 0.1) a long thin bar lying across
+// the views, which leaves free what the cube covers above and below the middle.
+QByteArray stretchedCube(double x, double y, double z)
+{
+    QByteArray model;
+    for (const QByteArray& line : QByteArray(cubeObj).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[0] == "v")
+            model += "v " + QByteArray::number(words[1].toDouble() * x) + ' '
+                     + QByteArray::number(words[2].toDouble() * y) + ' '
+                     + QByteArray::number(words[3].toDouble() * z) + '\n';
+        else
+            model += line + '\n';
+    }
+    return model;
+}
 
-QString writeModel(const QTemporaryDir& folder, const QString& name, const char* text)
+QString writeModel(const QTemporaryDir& folder, const QString& name, const QByteArray& text)
 {
     const QString path = QDir(folder.path()).filePath(name);
     QFile file(path);
@@ -153,7 +148,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
-    const QString plankPath = writeModel(folder, "plank.obj", plankObj);
+    const QString plankPath = writeModel(folder, "plank.obj", stretchedCube(3, 0.1, 0.1));
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         QObject* sidebar = named(view, "sidebar");
