@@ -114,20 +114,8 @@ QRgb toRgb(const glm::vec4& colour)
                 int(std::lround(colour.b * 255.f)));
 }
 
-// The first item at or below `item` that passes `wanted` (popups live in the window's overlay, outside the
-// main file's object tree).
-QQuickItem* findItem(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted)
-{
-    if (!item)
-        return nullptr;
-    if (wanted(item))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, wanted))
-            return found;
-    return nullptr;
-}
-
+// The item at or below `item` of that object name (popups live in the window's overlay, outside the main
+// file's object tree).
 QQuickItem* findItem(QQuickItem* item, const QString& name)
 {
     return findItem(item, [&](QQuickItem* candidate) { return candidate->objectName() == name; });
@@ -218,13 +206,6 @@ struct CoreReports {
     std::vector<std::pair<int, QString>> notifications;
     QObject receiver;
 };
-
-// Clicks the middle of an item as the mouse would.
-void clickItem(QQuickView& view, QQuickItem* item)
-{
-    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
-}
 
 } // namespace
 

@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <QVariant>
 
 namespace {
 
@@ -86,8 +88,26 @@ void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 int pixelsDrawnBy(QQuickView& view, const char* name)
 {
-    QObject* panel = named(view, name);
-    return panel ? pixelsDrawnBy(view, panel) : 0;
+    return pixelsDrawnBy(view, named(view, name));
+}
+
+int pixelsDrawnBy(QQuickView& view, QObject* item, const QRect& area)
+{
+    if (!item || !waitFrames(view, 1))
+        return 0;
+    const QImage with = view.grabWindow();
+    item->setProperty("visible", false);
+    const bool drawn = waitFrames(view, 1);
+    const QImage without = view.grabWindow();
+    item->setProperty("visible", true);
+    if (!drawn || with.size() != without.size())
+        return 0;
+    const QRect counted = area.isNull() ? with.rect() : area & with.rect();
+    int changed = 0;
+    for (int y = counted.top(); y <= counted.bottom(); ++y)
+        for (int x = counted.left(); x <= counted.right(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    return changed;
 }
 
 bool playPointer(const QStringList& chain, int milliseconds)
@@ -139,24 +159,6 @@ bool QmlProblemWatch::clean() const
     return qmlProblems.isEmpty();
 }
 
-int pixelsDrawnBy(QQuickView& view, QObject* item)
-{
-    if (!item || !waitFrames(view, 1))
-        return 0;
-    const QImage with = view.grabWindow();
-    item->setProperty("visible", false);
-    const bool drawn = waitFrames(view, 1);
-    const QImage without = view.grabWindow();
-    item->setProperty("visible", true);
-    if (!drawn || with.size() != without.size())
-        return 0;
-    int changed = 0;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            changed += with.pixel(x, y) != without.pixel(x, y);
-    return changed;
-}
-
 bool dragWithPointer(QQuickView& view, const QPoint& from, const QPoint& to)
 {
     QStringList chain = QStringList{"mousemove"} + screenPoint(view, from);
@@ -170,4 +172,27 @@ bool dragWithPointer(QQuickView& view, const QPoint& from, const QPoint& to)
     chain << "mousemove" << screenPoint(view, to + QPoint(1, 0)) << "sleep" << "0.1";
     chain << "mousemove" << screenPoint(view, to) << "sleep" << "0.3" << "mouseup" << "1" << "sleep" << "0.2";
     return playPointer(chain);
+}
+
+QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& matches)
+{
+    if (!under || !under->isVisible())
+        return nullptr;
+    if (matches(under))
+        return under;
+    for (QQuickItem* child : under->childItems())
+        if (QQuickItem* hit = findItem(child, matches))
+            return hit;
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& value)
+{
+    return findItem(under, [&](QQuickItem* item) { return item->property(property) == value; });
+}
+
+void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button)
+{
+    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&view, button, Qt::NoModifier, middle.toPoint());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -9,7 +10,9 @@
 
 class QObject;
 class QPoint;
+class QQuickItem;
 class QQuickView;
+class QVariant;
 
 // Driving the real main window as a user would, for the window tests.
 
@@ -32,6 +35,8 @@ void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 // How many pixels the picture changes when the named panel is hidden for a frame: none means that the
 // panel shows nothing.
 int pixelsDrawnBy(QQuickView& view, const char* name);
+// The same for any item, counting only within `area` of the picture when one is given.
+int pixelsDrawnBy(QQuickView& view, QObject* item, const QRect& area = {});
 
 // Real pointer input through the X server (xdotool), for what synthesized events cannot drive: hover and
 // platform drags. `chain` is one xdotool command chain ("mousemove", "100", "200", "mousedown", "1", ...);
@@ -43,9 +48,6 @@ bool playPointer(const QStringList& chain, int milliseconds = 15000);
 QStringList screenPoint(QQuickView& view, const QPoint& windowPoint);
 
 // Driving the channel tiles and the outliner rows.
-
-// How many pixels the picture changes when `item` is hidden for a frame.
-int pixelsDrawnBy(QQuickView& view, QObject* item);
 
 // Presses the left button at `from`, moves the real pointer to `to` in small steps (past every drag
 // threshold, slowly enough for drop areas to follow) and releases it there; points in the window's
@@ -63,3 +65,13 @@ public:
     std::string report() const;
     bool clean() const;
 };
+
+// Items found by what they show, and clicks on them (for items that have no name of their own).
+
+// The first visible item beneath `under`, `under` included, that matches (whose property holds the
+// value); null when none.
+QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& matches);
+QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& value);
+
+// A synthesized left click (or of `button`) on the middle of the item.
+void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,9 @@ extern char** environ;
 namespace {
 
 std::function<void(QQuickView&)> pendingScript;
+// Milliseconds the application may run on after the script until it quits by itself; none: the script's
+// end quits it.
+std::optional<int> quitsByItselfWithin;
 
 // Called while the application object is being built: the script starts with the event loop.
 void scheduleScript()
@@ -45,7 +49,14 @@ void scheduleScript()
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view)) << "the window is not on screen";
         EXPECT_TRUE(waitFrames(*view, 1)) << "the window shows no frame";
         pendingScript(*view);
-        emit view->engine()->quit();
+        if (!quitsByItselfWithin) {
+            emit view->engine()->quit();
+            return;
+        }
+        QTimer::singleShot(*quitsByItselfWithin, [] {
+            ADD_FAILURE() << "the application did not quit by itself";
+            QCoreApplication::exit(3);
+        });
     });
 }
 
@@ -59,6 +70,12 @@ int runWindow(const std::function<void(QQuickView&)>& script)
     static char* argv[] = {name, nullptr};
     int argc = 1;
     return runGui(argc, argv);
+}
+
+int runWindowUntilItQuits(const std::function<void(QQuickView&)>& script, int milliseconds)
+{
+    quitsByItselfWithin = milliseconds;
+    return runWindow(script);
 }
 
 bool waitFrames(QQuickView& view, int count)

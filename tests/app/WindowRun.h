@@ -10,6 +10,10 @@ class QQuickItem;
 // Once per process: ctest runs each test case in a process of its own.
 int runWindow(const std::function<void(QQuickView&)>& script);
 
+// As runWindow, but nothing quits after the script: the application must end by itself (the user's
+// quit), else it is ended after `milliseconds` with the exit code 3.
+int runWindowUntilItQuits(const std::function<void(QQuickView&)>& script, int milliseconds = 30000);
+
 // Asks for `count` frames and waits until they are on screen; false when one does not come.
 bool waitFrames(QQuickView& view, int count);
 
