@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace StrandelVectorPacker {
 
@@ -360,6 +361,166 @@ bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrienta
     return bestKey != ~uint64_t(0);
 }
 
+// Collects into the band the segment pairs of two long outlines whose boxes can meet while the candidate at
+// x = at.x rises from at.y to y1: the walk of FirstBlockingPairByHierarchy with the candidate swept over those
+// heights, and margins that cover the rounding of the exact tests made at each height. False when more than
+// limit pairs come together.
+bool BuildBand(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed, const Vec2& at,
+               double y1, size_t limit)
+{
+    SegmentPairBand& band = scratch.band;
+    band.pairs.clear();
+    const ChartOrientation& own = placed.orientations[placed.chosenOrientation];
+    const SegmentHierarchy& placedTree = own.segmentHierarchy;
+    const SegmentHierarchy& candidateTree = candidate.segmentHierarchy;
+    const double y0 = at.y;
+    const Vec2 p0 = placed.position;
+    const double m = 1e-9 * (1.0 + std::abs(at.x) + std::max(std::abs(y0), std::abs(y1)) + std::abs(p0.x) +
+                             std::abs(p0.y) + placed.boundsSize.x + placed.boundsSize.y + candidate.boundsSize.x +
+                             candidate.boundsSize.y);
+    // The candidate's box in the placed chart's frame, over all heights of the band.
+    const FrameBox box{at.x - p0.x - m, y0 - p0.y - m, at.x - p0.x + candidate.boundsSize.x + m,
+                       y1 - p0.y + candidate.boundsSize.y + m};
+    auto nearBox = [&](const SegmentHierarchy::Node& n) {
+        return n.maxX >= box.minX && box.maxX >= n.minX && n.maxY >= box.minY && box.maxY >= n.minY;
+    };
+    // A placed node moves down in the candidate's frame as the candidate rises.
+    const double shiftX = p0.x - at.x;
+    auto near = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
+        return p.maxX + shiftX + m >= c.minX && c.maxX >= p.minX + shiftX - m && p.maxY + (p0.y - y0) + m >= c.minY &&
+               c.maxY >= p.minY + (p0.y - y1) - m;
+    };
+
+    auto& pending = scratch.pairStack;
+    pending.clear();
+    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
+        pending.push_back({0, 0});
+    while (!pending.empty()) {
+        const auto [pi, ci] = pending.back();
+        pending.pop_back();
+        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
+        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
+        const bool splitPlaced =
+            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
+        if (splitPlaced) {
+            for (const uint32_t child : {p.first, p.second})
+                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
+                    pending.push_back({child, ci});
+            continue;
+        }
+        if (c.first != SegmentHierarchy::none) {
+            for (const uint32_t child : {c.first, c.second})
+                if (near(p, candidateTree.nodes[child]))
+                    pending.push_back({pi, child});
+            continue;
+        }
+        for (uint32_t a = p.begin; a < p.end; ++a) {
+            const OutlineSegment& r = own.outline[a];
+            if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
+                  std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+                continue;
+            const OutlineSegment& ps = placed.outline[a];
+            for (uint32_t b = c.begin; b < c.end; ++b) {
+                const OutlineSegment& o = candidate.outline[b];
+                if (!(std::max(o.start.x, o.end.x) >= ps.boxMin.x - at.x - m &&
+                      ps.boxMax.x - at.x + m >= std::min(o.start.x, o.end.x)))
+                    continue;
+                // The heights at which the candidate segment's box meets the placed segment's box.
+                const double low = ps.boxMin.y - std::max(o.start.y, o.end.y) - m;
+                const double high = ps.boxMax.y - std::min(o.start.y, o.end.y) + m;
+                if (high < y0 || low > y1)
+                    continue;
+                if (band.pairs.size() >= limit)
+                    return false;
+                band.pairs.push_back({low, high, a, b});
+            }
+        }
+    }
+    std::sort(band.pairs.begin(), band.pairs.end(),
+              [](const SegmentPairBand::Pair& u, const SegmentPairBand::Pair& v) { return u.low < v.low; });
+    band.low = y0;
+    band.high = y1;
+    band.next = 0;
+    band.active.clear();
+    band.lastY = y0;
+    band.served = 0;
+    return true;
+}
+
+// FirstBlockingPairByHierarchy for a drop: the pairs come from a band of heights built once for many drop
+// steps, and each step tests only the pairs whose boxes can meet at its height. Every pair that the walk
+// would test is among them, so the pair found is the same.
+bool FirstBlockingPairInBand(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
+                             const Vec2& at, double& distance, Vec2& crossing)
+{
+    SegmentPairBand& band = scratch.band;
+    const double unit = (candidate.boundsSize.x + candidate.boundsSize.y) / double(candidate.outline.size());
+    if (!(unit > 0.0) || !std::isfinite(at.y))
+        return FirstBlockingPairByHierarchy<true>(scratch, candidate, placed, at, distance, crossing);
+    const bool same = band.candidate == &candidate && band.placed == &placed && band.placedPosition == placed.position &&
+                      band.x == at.x;
+    if (!same || !(band.low <= at.y && at.y <= band.high)) {
+        // The next band is as high as a few dozen of the steps taken through the last one (a long jump out
+        // of it, over a filled part, does not count).
+        constexpr double firstScale = 16.0, leastScale = 1.0, mostScale = 4096.0, stepsPerBand = 32.0;
+        if (band.scale == 0.0)
+            band.scale = firstScale;
+        else if (same && at.y > band.high && band.served > 0)
+            band.scale = std::clamp(stepsPerBand * (band.lastY - band.low) / (band.served * unit), leastScale,
+                                    mostScale);
+        const size_t limit = 4 * (candidate.outline.size() + placed.outline.size()) + 1024;
+        while (!BuildBand(scratch, candidate, placed, at, at.y + band.scale * unit,
+                          band.scale > leastScale ? limit : SIZE_MAX))
+            band.scale = std::max(band.scale / 2.0, leastScale);
+        band.candidate = &candidate;
+        band.placed = &placed;
+        band.placedPosition = placed.position;
+        band.x = at.x;
+    }
+    if (at.y < band.lastY) {
+        band.next = 0;
+        band.active.clear();
+    }
+    band.lastY = at.y;
+    ++band.served;
+    size_t kept = 0;
+    for (const uint32_t i : band.active)
+        if (band.pairs[i].high >= at.y)
+            band.active[kept++] = i;
+    band.active.resize(kept);
+    for (; band.next < band.pairs.size() && band.pairs[band.next].low <= at.y; ++band.next)
+        if (band.pairs[band.next].high >= at.y)
+            band.active.push_back(static_cast<uint32_t>(band.next));
+
+    // The exact tests of the walk's leaves, on the pairs that can meet at this height.
+    const ChartOrientation& own = placed.orientations[placed.chosenOrientation];
+    const SegmentHierarchy& placedTree = own.segmentHierarchy;
+    const SegmentHierarchy& candidateTree = candidate.segmentHierarchy;
+    const Vec2 local = at - placed.position;
+    const FrameBox box{local.x, local.y, local.x + candidate.boundsSize.x, local.y + candidate.boundsSize.y};
+    uint64_t bestKey = ~uint64_t(0);
+    for (const uint32_t i : band.active) {
+        const SegmentPairBand::Pair& pair = band.pairs[i];
+        const uint64_t key = (uint64_t(placedTree.walkRank[pair.placed]) << 32) | candidateTree.walkRank[pair.candidate];
+        if (key >= bestKey)
+            continue;
+        const OutlineSegment& r = own.outline[pair.placed];
+        if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
+              std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+            continue;
+        const OutlineSegment& ps = placed.outline[pair.placed];
+        double d;
+        Vec2 point;
+        if (Touches(candidate.outline[pair.candidate], BoxInFrame(ps, at)) &&
+            PairBlocks<true>(scratch, at, candidate.outline[pair.candidate], ps, d, point)) {
+            bestKey = key;
+            distance = d;
+            crossing = point;
+        }
+    }
+    return bestKey != ~uint64_t(0);
+}
+
 template <bool Up>
 bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,
                   double& distance)
@@ -378,7 +539,10 @@ bool ChartOverlap(PackWorkerScratch& scratch, const ChartOrientation& candidate,
                      : edgeIndex->Query(local.x, local.y, local.x + candidate.boundsSize.x,
                                         local.y + candidate.boundsSize.y, scratch.edgeStack, scratch.edgeHitsA);
     if (longOutlines) {
-        blocked = FirstBlockingPairByHierarchy<Up>(scratch, candidate, placed, at, distance, crossing);
+        if constexpr (Up)
+            blocked = FirstBlockingPairInBand(scratch, candidate, placed, at, distance, crossing);
+        else
+            blocked = FirstBlockingPairByHierarchy<Up>(scratch, candidate, placed, at, distance, crossing);
     } else if (size_t(placedHits) * candidate.outline.size() > pairGridThreshold) {
         uint32_t placedSegment;
         blocked = FirstBlockingPairByGrid<Up>(scratch, candidate, placed, placedHits, at, distance, placedSegment,
@@ -454,6 +618,8 @@ void PackWorkerScratch::Setup(const std::vector<PackChart>& passCharts, const Pl
     edgeHitsB.assign(segmentCount, 0);
     edgeHitsC.assign(segmentCount, 0);
     edgeStack.assign(segmentCount, {});
+    band.Invalidate();
+    band.scale = 0.0;
 }
 
 bool ChartOverlapUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackChart& placed,

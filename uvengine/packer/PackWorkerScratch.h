@@ -7,6 +7,7 @@
 #include "packer/OccupancyGrid.h"
 #include "packer/PackChart.h"
 #include "packer/PlacedChartIndex.h"
+#include "packer/SegmentPairBand.h"
 
 #include <cstdint>
 #include <utility>
@@ -52,6 +53,8 @@ struct PackWorkerScratch {
     std::vector<uint32_t> gridFill;
     // Pending node pairs of the walk over two segment hierarchies.
     std::vector<std::pair<uint32_t, uint32_t>> pairStack;
+    // Segment pairs of two long outlines near each other over the heights the current drop rises through.
+    SegmentPairBand band;
 
     void Setup(const std::vector<PackChart>& passCharts, const PlacedChartIndex& placed, const Vec2& extent,
                const PlacementStats& placementStats, double packerTolerance, double targetAspect,

@@ -7,6 +7,7 @@
 #include "packer/LockedChartPreparation.h"
 #include "packer/OrientationReduction.h"
 #include "packer/OutlineBuilder.h"
+#include "packer/PackerThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,25 +116,23 @@ void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes)
     }
 }
 
-// Traces the outlines on up to threadCount threads, the charts split into contiguous ranges of about equal
-// point counts.
-void BuildOutlines(PackPass& pass, std::vector<ChartShape>& shapes)
+// Runs work(c) for every chart c on up to pass.threadCount threads, the charts split into contiguous ranges
+// of about equal weight; the first failure is thrown again once every thread has ended.
+template <typename Weight, typename Work>
+void ForChartsInRanges(const PackPass& pass, size_t chartCount, Weight weight, Work work)
 {
-    const size_t chartCount = shapes.size();
     const size_t n = std::max<uint32_t>(pass.threadCount, 1);
-    const size_t pointCount = pass.points.size();
-    const size_t chunk = pointCount >= n ? pointCount / n : 1;
+    size_t total = 0;
+    for (size_t c = 0; c < chartCount; ++c)
+        total += weight(c);
+    const size_t chunk = total >= n ? total / n : 1;
 
     std::mutex failureMutex;
     std::exception_ptr failure;
-    auto buildRange = [&](size_t begin, size_t end) {
+    auto runRange = [&](size_t begin, size_t end) {
         try {
-            for (size_t c = begin; c < end; ++c) {
-                OutlineBuilder builder;
-                builder.straightTolerance = pass.tolerance;
-                PackChart& chart = pass.baseCharts[c];
-                chart.outline = BuildChartOutline(builder, shapes[c], chart.loopStarts);
-            }
+            for (size_t c = begin; c < end; ++c)
+                work(c);
         } catch (...) {
             std::lock_guard<std::mutex> lock(failureMutex);
             if (!failure)
@@ -151,17 +150,30 @@ void BuildOutlines(PackPass& pass, std::vector<ChartShape>& shapes)
             } else {
                 size_t sum = 0;
                 while (end < chartCount && sum < chunk)
-                    sum += shapes[end++].points.size();
+                    sum += weight(end++);
             }
             if (k + 1 == n || end == chartCount)
                 end = chartCount;
-            threads.Start([&buildRange, begin, end] { buildRange(begin, end); });
+            threads.Start([&runRange, begin, end] { runRange(begin, end); });
             begin = end;
         }
         threads.JoinAll();
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// Traces the outlines, the charts weighed by their point counts.
+void BuildOutlines(PackPass& pass, std::vector<ChartShape>& shapes)
+{
+    ForChartsInRanges(
+        pass, shapes.size(), [&](size_t c) { return shapes[c].points.size(); },
+        [&](size_t c) {
+            OutlineBuilder builder;
+            builder.straightTolerance = pass.tolerance;
+            PackChart& chart = pass.baseCharts[c];
+            chart.outline = BuildChartOutline(builder, shapes[c], chart.loopStarts);
+        });
 }
 
 } // namespace
@@ -239,25 +251,31 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
     charts = pass.baseCharts;
     uint32_t segmentCapacity = 0;
     double largest = 0.0;
-    for (size_t i = 0; i < charts.size(); ++i) {
+    // Every chart is prepared on its own: padding (costly for long outlines) and orientations run on the
+    // pass's threads, the charts weighed by their outline lengths.
+    auto outlineLength = [&](size_t c) { return charts[c].outline.size() + 1; };
+    ForChartsInRanges(pass, charts.size(), outlineLength, [&](size_t i) {
         PackChart& chart = charts[i];
         chart.index = static_cast<int32_t>(i);
         chart.padding = padding;
         PlaceChart(chart, preRotate, rotationSteps, rotationAngle);
+    });
+    for (const PackChart& chart : charts) {
         segmentCapacity = std::max(segmentCapacity, static_cast<uint32_t>(chart.outline.size()));
         if (!chart.outline.empty())
             largest = std::max({largest, chart.boundsSize.x, chart.boundsSize.y});
     }
     pass.maxChartSize = std::max(0.001, largest);
 
-    for (PackChart& chart : charts) {
+    ForChartsInRanges(pass, charts.size(), outlineLength, [&](size_t i) {
+        PackChart& chart = charts[i];
         if (chart.locked) {
             PrepareLockedChart(chart);
-            continue;
+            return;
         }
         ReduceOrientations(chart, preRotate, pass.maxChartSize);
         BuildOrientationIndexes(chart);
-    }
+    });
 
     // Placed (fixed) charts first, in their order; then the others in placing order.
     uint32_t front = 0;

@@ -33,6 +33,7 @@ void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& cand
 bool DropUnlessWorse(PackWorkerScratch& scratch, const ChartOrientation& candidate, const PackResult& best,
                      const Vec2& used)
 {
+    scratch.band.Invalidate();
     for (;;) {
         // Heights where the candidate's inner cells meet the inner cells of placed charts are not free.
         if (scratch.occupancy != nullptr)

@@ -295,6 +295,44 @@ TEST(DropSlide, OverlapOfLongOutlinesMatchesOneQueryPerPlacedSegment)
     }
 }
 
+TEST(DropSlide, DropStepsOverLongOutlinesMatchOneQueryPerPlacedSegment)
+{
+    // A drop over a toothed chart rises in many small steps at one x; the steps are answered from pairs of
+    // segments gathered once for a band of heights. Every step must find the lift of one query per placed
+    // segment, also when a height below the last one is asked again.
+    std::mt19937 random(5);
+    int steps = 0;
+    for (const uint32_t corners : {400u, 1200u}) {
+        Layout layout;
+        layout.Place({{Star(corners, 0.8, random), {3.0, 3.0}}}, Star(corners + 6, 0.7, random));
+        for (const double dx : {-1.6, -0.7, 0.0, 0.4, 1.3}) {
+            layout.scratch.x = 3.0 + dx;
+            double y = 1.2, previous = y;
+            for (int step = 0; step < 20000; ++step) {
+                for (const double at : {y, step % 3 == 0 ? previous : y, y}) {
+                    layout.scratch.y = at;
+                    double expected = 0.0, actual = 0.0;
+                    const bool reference =
+                        OverlapUpByQueries(layout.scratch, layout.Candidate(), layout.charts[0], expected);
+                    const bool found = ChartOverlapUp(layout.scratch, layout.Candidate(), layout.charts[0], actual);
+                    ASSERT_EQ(found, reference) << corners << " corners, x " << dx << ", step " << step;
+                    if (found) {
+                        ASSERT_EQ(actual, expected) << corners << " corners, x " << dx << ", step " << step;
+                    }
+                }
+                layout.scratch.y = y;
+                double lift = 0.0;
+                if (!ChartOverlapUp(layout.scratch, layout.Candidate(), layout.charts[0], lift))
+                    break;
+                previous = y;
+                y += lift;
+                ++steps;
+            }
+        }
+    }
+    EXPECT_GT(steps, 100) << "the drops take many steps";
+}
+
 TEST(PlacementScan, EmptyRangeFindsNothingAndTheFirstChartLandsInTheCorner)
 {
     Layout layout;
