@@ -40,15 +40,6 @@
 
 namespace {
 
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = QDir(folder.path()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    return path;
-}
-
 // The UV of every polygon corner of one channel, in polygon order.
 using Polygon = std::vector<glm::vec2>;
 
@@ -214,7 +205,7 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString modelPath = writeFile(folder, "cube.obj", cubeObj);
+    const QString modelPath = writeModelFile(folder, "cube.obj", cubeObj);
     const QString exportPath = QDir(folder.path()).filePath("packed cube #2.obj");
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
@@ -384,8 +375,8 @@ TEST(PackRoad, BrokenModelFileShowsWhyItCannotBeOpenedAndLiftsTheOverlay)
     ASSERT_TRUE(folder.isValid());
     const QByteArray fbxHeader("Kaydara FBX Binary  \x00\x1a\x00", 23);
     const QString broken[] = {
-        writeFile(folder, "truncated.fbx", fbxHeader + QByteArray("\xe8\x1c\x00\x00\x7b", 5)),
-        writeFile(folder, "garbage.obj", QByteArray("v 1 2\nf 1/9/9 7 x\n\x01\x02\xff\xfe", 22)),
+        writeModelFile(folder, "truncated.fbx", fbxHeader + QByteArray("\xe8\x1c\x00\x00\x7b", 5)),
+        writeModelFile(folder, "garbage.obj", QByteArray("v 1 2\nf 1/9/9 7 x\n\x01\x02\xff\xfe", 22)),
     };
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
@@ -418,7 +409,7 @@ TEST(PackRoad, ModelChosenInTheImportDialogLoads)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = writeFile(folder, "my cube.obj", cubeObj);
+    const QString path = writeModelFile(folder, "my cube.obj", cubeObj);
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         view.rootObject()->forceActiveFocus();

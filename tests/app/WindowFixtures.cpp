@@ -1,5 +1,7 @@
 #include "WindowFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,11 +35,13 @@ int channelDistance(QRgb a, QRgb b)
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-QString writeModelFile(const QTemporaryDir& folder, const QString& name, const char* text)
+QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
     const QString path = QDir(folder.path()).filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
         return {};
+    }
     return path;
 }

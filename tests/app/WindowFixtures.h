@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRgb>
 #include <QString>
 
@@ -14,5 +15,6 @@ extern const char* const cubeObj;
 // The largest difference of the two colours over red, green and blue.
 int channelDistance(QRgb a, QRgb b);
 
-// Writes a model file with the given text into the folder: its path, empty when it could not be written.
-QString writeModelFile(const QTemporaryDir& folder, const QString& name, const char* text);
+// Writes a model file with the given bytes into the folder: its path; a test failure and an empty path
+// when it could not be written.
+QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);

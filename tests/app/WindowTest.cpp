@@ -219,15 +219,6 @@ f 3/1 4/2 8/3 7/4
 f 4/1 1/2 5/3 8/4
 )";
 
-QString writeModel(const QTemporaryDir& folder, const QString& name, const char* text)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
-        throw std::runtime_error("cannot write the model fixture");
-    return path;
-}
-
 // Loads the file through the item as a drop does; the id of the new scene, or nothing on failure.
 std::optional<uuids::uuid> load(FboInSGRenderer& item, const QString& path)
 {
@@ -273,7 +264,7 @@ TEST(Window, LoadedModelIsDrawnAndQuittingExitsWithZero)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = writeModel(folder, "cube.obj", cubeObj);
+    const QString path = writeModelFile(folder, "cube.obj", cubeObj);
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
         keepOnlyTheViewport(view);
@@ -299,8 +290,8 @@ TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
-    const QString slabPath = writeModel(folder, "slab.obj", slabObj);
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString slabPath = writeModelFile(folder, "slab.obj", slabObj);
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
         FboInSGRenderer& item = viewport(view);
@@ -384,7 +375,7 @@ TEST(Window, UVIconAndThumbnailStandUpright)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = writeModel(folder, "slab.obj", slabObj);
+    const QString path = writeModelFile(folder, "slab.obj", slabObj);
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
         keepOnlyTheViewport(view);

@@ -48,15 +48,6 @@ QByteArray stretchedCube(double x, double y, double z)
     return model;
 }
 
-QString writeModel(const QTemporaryDir& folder, const QString& name, const QByteArray& text)
-{
-    const QString path = QDir(folder.path()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    return path;
-}
-
 // Drops the file on the window as a file manager does; the new scene's id, empty when the load failed.
 QString dropAndLoad(QQuickView& view, const QString& path)
 {
@@ -144,8 +135,8 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
-    const QString plankPath = writeModel(folder, "plank.obj", stretchedCube(3, 0.1, 0.1));
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString plankPath = writeModelFile(folder, "plank.obj", stretchedCube(3, 0.1, 0.1));
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         QObject* sidebar = named(view, "sidebar");
@@ -402,7 +393,7 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
