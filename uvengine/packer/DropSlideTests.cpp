@@ -283,6 +283,43 @@ bool FirstBlockingPairByGrid(PackWorkerScratch& scratch, const ChartOrientation&
     return false;
 }
 
+// Walks two segment hierarchies together from their roots. A pair of nodes is kept while `nearBox` keeps
+// the placed node and `near` the two; kept pairs are split on their larger side down to pairs of leaves,
+// which go to `leaves`. False when `leaves` stopped the walk.
+template <class NearBox, class Near, class Leaves>
+bool WalkNearNodePairs(PackWorkerScratch& scratch, const SegmentHierarchy& placedTree,
+                       const SegmentHierarchy& candidateTree, const NearBox& nearBox, const Near& near,
+                       const Leaves& leaves)
+{
+    auto& pending = scratch.pairStack;
+    pending.clear();
+    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
+        pending.push_back({0, 0});
+    while (!pending.empty()) {
+        const auto [pi, ci] = pending.back();
+        pending.pop_back();
+        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
+        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
+        const bool splitPlaced =
+            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
+        if (splitPlaced) {
+            for (const uint32_t child : {p.first, p.second})
+                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
+                    pending.push_back({child, ci});
+            continue;
+        }
+        if (c.first != SegmentHierarchy::none) {
+            for (const uint32_t child : {c.first, c.second})
+                if (near(p, candidateTree.nodes[child]))
+                    pending.push_back({pi, child});
+            continue;
+        }
+        if (!leaves(p, c))
+            return false;
+    }
+    return true;
+}
+
 // The first blocking pair of two long outlines: their segment hierarchies are walked together, and only
 // runs of segments whose boxes come near each other are compared. Of the pairs that the per-segment
 // queries would look at (the placed segment touches the candidate's box, the candidate segment the placed
@@ -311,29 +348,7 @@ bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrienta
     };
 
     uint64_t bestKey = ~uint64_t(0);
-    auto& pending = scratch.pairStack;
-    pending.clear();
-    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
-        pending.push_back({0, 0});
-    while (!pending.empty()) {
-        const auto [pi, ci] = pending.back();
-        pending.pop_back();
-        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
-        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
-        const bool splitPlaced =
-            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
-        if (splitPlaced) {
-            for (const uint32_t child : {p.first, p.second})
-                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
-                    pending.push_back({child, ci});
-            continue;
-        }
-        if (c.first != SegmentHierarchy::none) {
-            for (const uint32_t child : {c.first, c.second})
-                if (near(p, candidateTree.nodes[child]))
-                    pending.push_back({pi, child});
-            continue;
-        }
+    auto comparePairs = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
         for (uint32_t a = p.begin; a < p.end; ++a) {
             const OutlineSegment& r = own.outline[a];
             // The placed segment takes part when the index query with the candidate's box would report it.
@@ -357,7 +372,9 @@ bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrienta
                 }
             }
         }
-    }
+        return true;
+    };
+    WalkNearNodePairs(scratch, placedTree, candidateTree, nearBox, near, comparePairs);
     return bestKey != ~uint64_t(0);
 }
 
@@ -391,29 +408,7 @@ bool BuildBand(PackWorkerScratch& scratch, const ChartOrientation& candidate, co
                c.maxY >= p.minY + (p0.y - y1) - m;
     };
 
-    auto& pending = scratch.pairStack;
-    pending.clear();
-    if (nearBox(placedTree.nodes[0]) && near(placedTree.nodes[0], candidateTree.nodes[0]))
-        pending.push_back({0, 0});
-    while (!pending.empty()) {
-        const auto [pi, ci] = pending.back();
-        pending.pop_back();
-        const SegmentHierarchy::Node& p = placedTree.nodes[pi];
-        const SegmentHierarchy::Node& c = candidateTree.nodes[ci];
-        const bool splitPlaced =
-            p.first != SegmentHierarchy::none && (c.first == SegmentHierarchy::none || p.end - p.begin >= c.end - c.begin);
-        if (splitPlaced) {
-            for (const uint32_t child : {p.first, p.second})
-                if (nearBox(placedTree.nodes[child]) && near(placedTree.nodes[child], c))
-                    pending.push_back({child, ci});
-            continue;
-        }
-        if (c.first != SegmentHierarchy::none) {
-            for (const uint32_t child : {c.first, c.second})
-                if (near(p, candidateTree.nodes[child]))
-                    pending.push_back({pi, child});
-            continue;
-        }
+    auto collectPairs = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
         for (uint32_t a = p.begin; a < p.end; ++a) {
             const OutlineSegment& r = own.outline[a];
             if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
@@ -435,7 +430,10 @@ bool BuildBand(PackWorkerScratch& scratch, const ChartOrientation& candidate, co
                 band.pairs.push_back({low, high, a, b});
             }
         }
-    }
+        return true;
+    };
+    if (!WalkNearNodePairs(scratch, placedTree, candidateTree, nearBox, near, collectPairs))
+        return false;
     std::sort(band.pairs.begin(), band.pairs.end(),
               [](const SegmentPairBand::Pair& u, const SegmentPairBand::Pair& v) { return u.low < v.low; });
     band.low = y0;
