@@ -1,6 +1,7 @@
 // The window mode as main starts it, under a virtual X display (label gl): the window's size and icon,
 // the viewport in the window, the exit, the renderer's UV icons and thumbnails, loaded models, margins
 // at a device pixel ratio of 2.
+#include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
 
@@ -321,6 +322,45 @@ TEST(Window, RequestsOfTwoScenesBeforeOneFrameAreServedForEach)
         EXPECT_EQ(getRendererStorage().getActiveSceneId(), *slab) << "serving requests leaves the active scene";
     });
     EXPECT_EQ(result, 0);
+}
+
+// After a load the main window asks for the scene's thumbnail; the icons the load asked for must still
+// be drawn and announced with the window left alone afterwards, not only when some later frame comes.
+// Otherwise the next drop's scene is active when they arrive, and the channel list asks for its icons
+// before they exist.
+TEST(Window, DroppedModelsIconsAreAnnouncedWithTheWindowIdle)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
+    const QString slabPath = writeModel(folder, "slab.obj", slabObj);
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        expectOpenGL(view);
+        // The window at rest first: the start's animations bring frames of their own.
+        QObject* sidebar = named(view, "sidebar");
+        ASSERT_NE(sidebar, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }, 15000)) << "the sidebar slid in";
+
+        for (const QString& path : {cubePath, slabPath}) {
+            QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
+            dropFile(view, path);
+            ASSERT_TRUE(completed.wait(30000)) << path.toStdString();
+            const std::optional<uuids::uuid> scene =
+                uuids::uuid::from_string(completed.first().at(2).toString().toStdString());
+            ASSERT_TRUE(completed.first().at(0).toBool() && scene) << path.toStdString() << " did not load";
+            // No frames asked for from here: only the viewport's own requests may bring the announcement.
+            bool announced = false;
+            const QMetaObject::Connection heard = QObject::connect(
+                &signaling, &Signaling::updateUVIcons, [&] { announced = announced || hasFullPictureSet(*scene); });
+            EXPECT_TRUE(waitUntil([&] { return announced; }, 30000))
+                << "the icons of " << path.toStdString() << " were never announced";
+            QObject::disconnect(heard);
+            EXPECT_EQ(getRendererStorage().getActiveSceneId(), *scene);
+        }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
 // Margins come in logical pixels; at 2 device pixels per logical pixel the views must still end where

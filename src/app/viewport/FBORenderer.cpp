@@ -86,6 +86,7 @@ QOpenGLFramebufferObject* FBORenderer::createFramebufferObject(const QSize& size
 void FBORenderer::synchronize(QQuickFramebufferObject* item)
 {
     auto* viewport = static_cast<FboInSGRenderer*>(item);
+    followUpFrame = viewport->followUpFrame;
     bool taken = false;
     for (const uuids::uuid& scene : viewport->pendingScreenshotIds) {
         // A second request for the same scene merges with the first.
@@ -104,6 +105,13 @@ void FBORenderer::synchronize(QQuickFramebufferObject* item)
         update();
 }
 
+void FBORenderer::requestNextFrame()
+{
+    update();
+    if (followUpFrame)
+        followUpFrame->store(true);
+}
+
 void FBORenderer::render()
 {
     QOpenGLFramebufferObject* fbo = framebufferObject();
@@ -117,13 +125,13 @@ void FBORenderer::render()
         uvIconsDue = false;
         renderDueUVIcons();
         uvIconsReady = true;
-        update();
+        requestNextFrame();
     }
     // Icons are drawn in the frame after their request arrived (after the UV updates queued with them
     // reached the views) and announced in the frame after that.
     if (!pendingUVIconChannels.empty()) {
         uvIconsDue = true;
-        update();
+        requestNextFrame();
     }
 
     // The frame fills only the views: cleared first, the margins never keep an older picture (margins
@@ -133,7 +141,7 @@ void FBORenderer::render()
     functions->glClearColor(0.f, 0.f, 0.f, 0.f);
     functions->glClear(GL_COLOR_BUFFER_BIT);
     if (gl::render(fbo->handle(), size.width(), size.height()))
-        update();
+        requestNextFrame();
 
     if (!pendingScreenshotIds.empty())
         renderThumbnails(size);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QQuickFramebufferObject>
@@ -27,6 +29,8 @@ public:
     void synchronize(QQuickFramebufferObject* item) override;
 
 private:
+    // Asks for the next frame; the item asks again once this frame has ended.
+    void requestNextFrame();
     void renderDueUVIcons();
     void renderThumbnails(const QSize& size);
 
@@ -34,4 +38,5 @@ private:
     std::vector<UVIconRequest> pendingUVIconChannels;
     bool uvIconsDue = false;   // render the pending icons in this frame
     bool uvIconsReady = false; // icons were rendered last frame: announce them in this one
+    std::shared_ptr<std::atomic_bool> followUpFrame; // the item's, taken at the first synchronisation
 };

@@ -30,6 +30,23 @@ FboInSGRenderer::~FboInSGRenderer()
     waitForSceneLoad();
 }
 
+void FboInSGRenderer::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange && value.window) {
+        // Queued: it runs on the GUI thread after the render loop has finished the frame, when a
+        // request for the next one always holds.
+        connect(value.window, &QQuickWindow::afterFrameEnd, this, &FboInSGRenderer::requestFollowUpFrame,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    QQuickFramebufferObject::itemChange(change, value);
+}
+
+void FboInSGRenderer::requestFollowUpFrame()
+{
+    if (followUpFrame->exchange(false))
+        update();
+}
+
 void FboInSGRenderer::runWithGLContext(const std::function<void()>& work)
 {
     QQuickWindow* view = window();

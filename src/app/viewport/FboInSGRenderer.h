@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,8 +116,18 @@ public:
     // Thumbnails: each scene once, in request order.
     std::vector<uuids::uuid> pendingScreenshotIds;
     std::vector<UVIconRequest> pendingUVIconChannels;
+    // Set by the renderer when a frame leaves work for the next one (icons to draw or announce, a
+    // fade): the request it makes from inside the frame can be lost, so the item asks again from the
+    // GUI thread once the frame has ended.
+    const std::shared_ptr<std::atomic_bool> followUpFrame = std::make_shared<std::atomic_bool>(false);
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // After each frame of the window: another frame when the renderer asked for one.
+    void requestFollowUpFrame();
+
     // Runs OpenGL work with the window's context current: at once when the context can be made current
     // on this thread, otherwise before the next frame's synchronisation. Without a window there is no
     // context to wait for, and the work runs at once.
