@@ -332,8 +332,8 @@ TEST(Window, DroppedModelsIconsAreAnnouncedWithTheWindowIdle)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString cubePath = writeModel(folder, "cube.obj", cubeObj);
-    const QString slabPath = writeModel(folder, "slab.obj", slabObj);
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString slabPath = writeModelFile(folder, "slab.obj", slabObj);
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         expectOpenGL(view);
