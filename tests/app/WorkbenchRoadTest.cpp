@@ -1,5 +1,6 @@
 // The workbench's roads through the real application under a virtual X display (label gl): the Stash of
-// two loaded scenes, the first-run slides over two starts, the quit dialog's "QUIT" and the unit dialog.
+// two loaded scenes, the first-run slides over two starts, the quit dialog's "QUIT", the unit dialog, and the
+// sidebar's file dialogs and the view-mode toggle.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -7,6 +8,8 @@
 #include <GeneratedImageCache.h>
 #include <RendererStorage.h>
 #include <Signaling.h>
+#include <ViewportFrame.h>
+#include <view/ViewmodeHandler.h>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +26,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -455,3 +460,66 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
+
+// The sidebar's "Import" and "Export" open their dialogs, the export on the scene's own file; a click on the
+// view-mode toggle switches the views as Space does, and a second click brings the 3D view back.
+TEST(WorkbenchRoad, SidebarOpensTheFileDialogsAndTheToggleSwitchesTheViews)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return sidebar->x() == 8.0; })) << "the sidebar slid in";
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+
+        const std::pair<const char*, const char*> entries[] = {{"Import", "fileLoadDialog"},
+                                                               {"Export", "fileSaveDialog"}};
+        for (const auto& [label, dialogName] : entries) {
+            QQuickItem* entry = findItem(sidebar, "label", QString::fromLatin1(label));
+            ASSERT_NE(entry, nullptr) << label;
+            QObject* dialog = named(view, dialogName);
+            ASSERT_NE(dialog, nullptr);
+            clickItem(view, entry);
+            ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); })) << label << " opens";
+            if (QString::fromLatin1(dialogName) == "fileSaveDialog") {
+                EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), cubePath);
+            }
+            QMetaObject::invokeMethod(dialog, "reject");
+            ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+        }
+
+        // The picture of the views at rest after the fade of a switch.
+        auto settled = [&](float blend) {
+            EXPECT_TRUE(waitUntil([&] { return waitFrames(view, 1) && gl::viewmodeHandler.getBlendFactor() == blend; },
+                                  15000))
+                << "the fade ends at " << blend;
+            EXPECT_TRUE(waitFrames(view, 1));
+            return view.grabWindow();
+        };
+        // Pixels of the views' middle third that differ clearly between two pictures.
+        auto differing = [&](const QImage& a, const QImage& b) {
+            int count = 0;
+            for (int y = a.height() / 3; y < 2 * a.height() / 3; ++y)
+                for (int x = a.width() / 3; x < 2 * a.width() / 3; ++x)
+                    count += channelDistance(a.pixel(x, y), b.pixel(x, y)) > 24;
+            return count;
+        };
+        auto* toggle = qobject_cast<QQuickItem*>(named(view, "viewmodeInterface"));
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(toggle->property("isGeoMode").toBool());
+        const QImage geometry = settled(0.f);
+        const int middleArea = (geometry.width() / 3) * (geometry.height() / 3);
+        clickItem(view, toggle);
+        EXPECT_TRUE(waitUntil([&] { return !toggle->property("isGeoMode").toBool(); })) << "the toggle shows UV";
+        const QImage uv = settled(1.f);
+        EXPECT_GT(differing(geometry, uv), middleArea / 20) << "the UV view replaces the model";
+        clickItem(view, toggle);
+        EXPECT_TRUE(waitUntil([&] { return toggle->property("isGeoMode").toBool(); })) << "the toggle shows 3D";
+        EXPECT_LT(differing(geometry, settled(0.f)), middleArea / 100) << "the model is back as it was";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
