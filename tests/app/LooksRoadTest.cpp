@@ -80,20 +80,6 @@ std::pair<int, int> pixelRowAlignments(QQuickView& view)
     return {unpack, pack};
 }
 
-// The first item under `root` whose property `name` holds `value`.
-QQuickItem* itemWith(QQuickItem* root, const char* name, const QVariant& value)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem* child : root->childItems()) {
-        if (child->property(name) == value)
-            return child;
-        if (QQuickItem* found = itemWith(child, name, value))
-            return found;
-    }
-    return nullptr;
-}
-
 // The middle of an item in window coordinates.
 QPoint middleOf(QQuickItem* item)
 {
@@ -310,7 +296,7 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
         ASSERT_GT(pyramid.halfSize, 100) << "the pyramid fills the views";
 
         // Opened by the Looks entry, the menu stands right beside the bar, centred with it.
-        QQuickItem* looksEntry = itemWith(qobject_cast<QQuickItem*>(sidebar), "label", QStringLiteral("Looks"));
+        QQuickItem* looksEntry = findItem(qobject_cast<QQuickItem*>(sidebar), "label", QStringLiteral("Looks"));
         ASSERT_NE(looksEntry, nullptr);
         ASSERT_TRUE(clickReally(view, middleOf(looksEntry)));
         QObject* menu = named(view, "matcaps_menu");
@@ -413,8 +399,8 @@ TEST(LooksRoad, PreferencesSwitchTheThemeAndShowTheAboutPage)
         ASSERT_NE(style, nullptr);
         auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
         ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }));
-        QQuickItem* importEntry = itemWith(sidebar, "label", QStringLiteral("Import"));
-        QQuickItem* preferencesEntry = itemWith(sidebar, "label", QStringLiteral("Preferences"));
+        QQuickItem* importEntry = findItem(sidebar, "label", QStringLiteral("Import"));
+        QQuickItem* preferencesEntry = findItem(sidebar, "label", QStringLiteral("Preferences"));
         ASSERT_TRUE(importEntry && preferencesEntry);
         const int viewsWidth = view.width() - named(view, "uvChannelList")->property("width").toInt();
         // Named pixels: the viewport's background above the start backdrop, the sidebar's panel beside its
@@ -455,7 +441,7 @@ TEST(LooksRoad, PreferencesSwitchTheThemeAndShowTheAboutPage)
             EXPECT_GT(channelDistance(light.pixel(point), dark.pixel(point)), 96) << point.x() << "," << point.y();
 
         // The about page.
-        QQuickItem* aboutTab = itemWith(qobject_cast<QQuickItem*>(named(view, "tabBar")), "text", QStringLiteral("About"));
+        QQuickItem* aboutTab = findItem(qobject_cast<QQuickItem*>(named(view, "tabBar")), "text", QStringLiteral("About"));
         ASSERT_NE(aboutTab, nullptr);
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(aboutTab));
         ASSERT_TRUE(waitUntil([&] { return shown(view, "aboutTab"); })) << "the About tab shows its page";
@@ -484,11 +470,11 @@ TEST(LooksRoad, ReboundHotkeyOpensTheImportAlsoAfterARestart)
     const int result = runWindow([&](QQuickView& view) {
         auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
         ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }));
-        QQuickItem* preferencesEntry = itemWith(sidebar, "label", QStringLiteral("Preferences"));
+        QQuickItem* preferencesEntry = findItem(sidebar, "label", QStringLiteral("Preferences"));
         ASSERT_NE(preferencesEntry, nullptr);
         ASSERT_TRUE(clickReally(view, middleOf(preferencesEntry)));
         ASSERT_TRUE(waitUntil([&] { return shown(view, "programOptions"); }));
-        QQuickItem* row = itemWith(qobject_cast<QQuickItem*>(named(view, "hotkeyContainer")), "target",
+        QQuickItem* row = findItem(qobject_cast<QQuickItem*>(named(view, "hotkeyContainer")), "target",
                                    QStringLiteral("hkOpenFile"));
         ASSERT_NE(row, nullptr);
         auto* capture = row->findChild<QQuickItem*>("toggleButton");
