@@ -460,7 +460,6 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
-
 // The sidebar's "Import" and "Export" open their dialogs, the export on the scene's own file; a click on the
 // view-mode toggle switches the views as Space does, and a second click brings the 3D view back.
 TEST(WorkbenchRoad, SidebarOpensTheFileDialogsAndTheToggleSwitchesTheViews)
