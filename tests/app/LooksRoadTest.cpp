@@ -6,7 +6,6 @@
 #include "WindowFixtures.h"
 #include "WindowRun.h"
 
-#include <Signaling.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSGRendererInterface>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -80,23 +78,10 @@ std::pair<int, int> pixelRowAlignments(QQuickView& view)
     return {unpack, pack};
 }
 
-// The middle of an item in window coordinates.
-QPoint middleOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 // A left click by the display's real pointer.
 bool clickReally(QQuickView& view, const QPoint& windowPoint)
 {
     return playPointer(QStringList{"mousemove"} + screenPoint(view, windowPoint) + QStringList{"click", "1"});
-}
-
-bool loadModel(QQuickView& view, const QString& path)
-{
-    QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
-    dropFile(view, path);
-    return completed.wait(30000) && completed.first().at(0).toBool();
 }
 
 // The looks' numbers in the menu.
@@ -287,7 +272,7 @@ TEST(LooksRoad, LooksMenuShowsTheChosenLooksOnTheModel)
     ASSERT_FALSE(path.isEmpty());
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
-        ASSERT_TRUE(loadModel(view, path));
+        ASSERT_FALSE(dropAndLoad(view, path).isEmpty());
         QObject* sidebar = named(view, "sidebar");
         ASSERT_TRUE(waitUntil([&] { return sidebar->property("x").toDouble() == 8.0; }));
         ASSERT_TRUE(waitFrames(view, 2));

@@ -5,7 +5,6 @@
 #include "WindowFixtures.h"
 #include "WindowRun.h"
 
-#include <Signaling.h>
 #include <ViewportFrame.h>
 
 #include <gtest/gtest.h>
@@ -16,24 +15,10 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
-
-namespace {
-
-// Children of the root that run the quit confirmation (created at run time, so found by their function).
-int quitDialogs(QQuickView& view)
-{
-    int count = 0;
-    for (QQuickItem* child : view.rootObject()->childItems())
-        count += child->metaObject()->indexOfMethod("returnControl()") >= 0;
-    return count;
-}
-
-} // namespace
 
 TEST(MainWindow, StartsWithoutAQmlWarningInItsStartState)
 {
@@ -86,14 +71,14 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
 
         // The file dragged in from a file manager and dropped on the window.
-        QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
-        QSignalSpy notified(&signaling, &Signaling::userNotification);
+        CoreReports reports;
         dropFile(view, path);
         EXPECT_TRUE(named(view, "loaderOverlay")->property("running").toBool()) << "busy while loading";
-        ASSERT_TRUE(completed.wait(30000));
-        ASSERT_TRUE(completed.first().at(0).toBool())
-            << "the cube loaded: " << (notified.isEmpty() ? std::string() : notified.first().at(1).toString().toStdString());
-        EXPECT_EQ(completed.first().at(1).toString(), path);
+        ASSERT_TRUE(waitUntil([&] { return !reports.loads.empty(); }, 30000));
+        ASSERT_TRUE(reports.loads.front().success)
+            << "the cube loaded: "
+            << (reports.notifications.empty() ? std::string() : reports.notifications.front().second.toStdString());
+        EXPECT_EQ(reports.loads.front().path, path);
 
         EXPECT_FALSE(named(view, "loaderOverlay")->property("running").toBool());
         EXPECT_FALSE(shown(view, "initLogo"));
@@ -130,9 +115,9 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
 
         root->forceActiveFocus();
         typeKey(view, Qt::Key_Escape);
-        EXPECT_EQ(quitDialogs(view), 1);
+        EXPECT_EQ(quitDialogs(view).size(), 1u);
         typeKey(view, Qt::Key_Escape);
-        EXPECT_TRUE(waitUntil([&] { return quitDialogs(view) == 0; })) << "Escape closes the quit dialog";
+        EXPECT_TRUE(waitUntil([&] { return quitDialogs(view).empty(); })) << "Escape closes the quit dialog";
         EXPECT_TRUE(root->hasActiveFocus());
         EXPECT_TRUE(waitFrames(view, 1));
     });

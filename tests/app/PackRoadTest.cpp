@@ -105,13 +105,6 @@ QRgb toRgb(const glm::vec4& colour)
                 int(std::lround(colour.b * 255.f)));
 }
 
-// The item at or below `item` of that object name (popups live in the window's overlay, outside the main
-// file's object tree).
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    return findItem(item, [&](QQuickItem* candidate) { return candidate->objectName() == name; });
-}
-
 // The messages of the message panel, oldest first: (severity, text).
 std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
 {
@@ -173,30 +166,6 @@ bool coveredByAPanel(QQuickView& view, QPoint point)
 {
     return coveredBy(view.rootObject(), view, point);
 }
-
-// What the core reports, as the main thread receives it. Load threads emit directly: a spy would be filled
-// from their thread, and its wait misses a report that comes before the wait begins.
-struct CoreReports {
-    struct Load {
-        bool success;
-        QString path;
-        QString sceneId;
-    };
-    CoreReports()
-    {
-        QObject::connect(&signaling, &Signaling::fileLoadCompleted, &receiver,
-                         [this](const QVariant& success, const QVariant& path, const QVariant& sceneId) {
-                             loads.push_back({success.toBool(), path.toString(), sceneId.toString()});
-                         });
-        QObject::connect(&signaling, &Signaling::userNotification, &receiver,
-                         [this](int severity, const QVariant& message) {
-                             notifications.emplace_back(severity, message.toString());
-                         });
-    }
-    std::vector<Load> loads;
-    std::vector<std::pair<int, QString>> notifications;
-    QObject receiver;
-};
 
 } // namespace
 
@@ -322,7 +291,7 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
         typeKey(view, Qt::Key_S, Qt::ControlModifier);
         QObject* exportDialog = named(view, "fileSaveDialog");
         ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
-        auto* nameField = qobject_cast<QQuickItem*>(findItem(view.contentItem(), "fileNameTextField"));
+        QQuickItem* nameField = findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
         ASSERT_NE(nameField, nullptr) << "the export dialog has a file name field";
         ASSERT_TRUE(waitUntil([&] { return nameField->isVisible() && waitFrames(view, 1); }));
         EXPECT_EQ(nameField->property("text").toString(), "cube.obj");

@@ -75,16 +75,7 @@ QString writeTwoCubes(const QTemporaryDir& folder)
 // Drops the file on the window as a user does; the new scene's id, nil when the load failed.
 uuids::uuid loadByDrop(QQuickView& view, const QString& path)
 {
-    QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
-    QSignalSpy switched(&signaling, &Signaling::switchSceneCompleted);
-    dropFile(view, path);
-    if (!completed.wait(30000) || !completed.first().at(0).toBool()) {
-        ADD_FAILURE() << "the model did not load";
-        return {};
-    }
-    if (switched.isEmpty() && !switched.wait(10000))
-        ADD_FAILURE() << "the window did not switch to the model";
-    return uuids::uuid::from_string(completed.first().at(2).toString().toStdString()).value_or(uuids::uuid());
+    return uuids::uuid::from_string(dropAndLoad(view, path).toStdString()).value_or(uuids::uuid());
 }
 
 QQuickItem* tile(QQuickView& view, int channel)
@@ -110,11 +101,6 @@ QQuickItem* part(QQuickItem* owner, const char* name)
 QPoint at(QQuickItem* item, double x, double y)
 {
     return item ? item->mapToScene(QPointF(x, y)).toPoint() : QPoint();
-}
-
-QPoint middleOf(QQuickItem* item)
-{
-    return item ? at(item, item->width() / 2, item->height() / 2) : QPoint();
 }
 
 // Whether every tile's icon shows the given scene's latest image.
@@ -205,25 +191,10 @@ QRgb medianAround(const QImage& image, const QPoint& point)
     return qRgb(channels[0][40], channels[1][40], channels[2][40]);
 }
 
-// The visible item below `root` in the item tree (list delegates are no QObject children) whose property
-// has the value.
-QQuickItem* itemWith(QQuickItem* root, const char* property, const QString& value)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem* child : root->childItems()) {
-        if (child->isVisible() && child->property(property).toString() == value)
-            return child;
-        if (QQuickItem* found = itemWith(child, property, value))
-            return found;
-    }
-    return nullptr;
-}
-
 // The outliner row of the named object (rows are made anew whenever the core publishes the list).
 QQuickItem* outlinerRow(QQuickView& view, const QString& objectName)
 {
-    QQuickItem* row = itemWith(qobject_cast<QQuickItem*>(named(view, "objectOutliner")), "objName", objectName);
+    QQuickItem* row = findItem(qobject_cast<QQuickItem*>(named(view, "objectOutliner")), "objName", objectName);
     if (!row)
         ADD_FAILURE() << "no outliner row of " << objectName.toStdString();
     return row;

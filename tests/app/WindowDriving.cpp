@@ -1,6 +1,8 @@
 #include "WindowDriving.h"
 #include "WindowRun.h"
 
+#include <Signaling.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +79,42 @@ void dropFile(QQuickView& view, const QString& path)
     QCoreApplication::sendEvent(&view, &move);
     QDropEvent drop(QPointF(middle), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &drop);
+}
+
+CoreReports::CoreReports()
+{
+    QObject::connect(&signaling, &Signaling::fileLoadCompleted, &receiver,
+                     [this](const QVariant& success, const QVariant& path, const QVariant& sceneId) {
+                         loads.push_back({success.toBool(), path.toString(), sceneId.toString()});
+                     });
+    QObject::connect(&signaling, &Signaling::userNotification, &receiver,
+                     [this](int severity, const QVariant& message) {
+                         notifications.emplace_back(severity, message.toString());
+                     });
+    QObject::connect(&signaling, &Signaling::switchSceneCompleted, &receiver,
+                     [this](const QVariant& sceneId) { switches.push_back(sceneId.toString()); });
+}
+
+QString dropAndLoad(QQuickView& view, const QString& path)
+{
+    CoreReports reports;
+    dropFile(view, path);
+    if (!waitUntil([&] { return !reports.loads.empty(); }, 30000)) {
+        ADD_FAILURE() << "no load report for " << path.toStdString();
+        return {};
+    }
+    const CoreReports::Load load = reports.loads.front();
+    if (!load.success) {
+        ADD_FAILURE() << "load of " << path.toStdString() << " failed: "
+                      << (reports.notifications.empty() ? std::string()
+                                                         : reports.notifications.front().second.toStdString());
+        return {};
+    }
+    if (!waitUntil([&] { return std::find(reports.switches.begin(), reports.switches.end(), load.sceneId) !=
+                                reports.switches.end(); },
+                   10000))
+        ADD_FAILURE() << "the window did not switch to " << path.toStdString();
+    return load.sceneId;
 }
 
 void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -191,8 +231,21 @@ QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& va
     return findItem(under, [&](QQuickItem* item) { return item->property(property) == value; });
 }
 
+QPoint middleOf(QQuickItem* item)
+{
+    return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+}
+
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button)
 {
-    const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&view, button, Qt::NoModifier, middle.toPoint());
+    QTest::mouseClick(&view, button, Qt::NoModifier, middleOf(item));
+}
+
+std::vector<QQuickItem*> quitDialogs(QQuickView& view)
+{
+    std::vector<QQuickItem*> dialogs;
+    for (QQuickItem* child : view.rootObject()->childItems())
+        if (child->metaObject()->indexOfMethod("returnControl()") >= 0)
+            dialogs.push_back(child);
+    return dialogs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -7,8 +8,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
-class QObject;
 class QPoint;
 class QQuickItem;
 class QQuickView;
@@ -27,6 +29,26 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000);
 
 // Drags a file from outside the application onto the middle of the window and drops it there.
 void dropFile(QQuickView& view, const QString& path);
+
+// What the core reports, as the main thread receives it while this lives. Load threads emit directly: a
+// signal spy would be filled from their thread, and its wait misses a report that comes before the wait
+// begins.
+struct CoreReports {
+    struct Load {
+        bool success;
+        QString path;
+        QString sceneId;
+    };
+    CoreReports();
+    std::vector<Load> loads;
+    std::vector<std::pair<int, QString>> notifications;
+    std::vector<QString> switches; // scene ids the window switched to
+    QObject receiver;
+};
+
+// Drops the file on the window as a file manager does and waits until the window has switched to the new
+// scene: its id, empty (and a test failure naming the core's message) when the load failed.
+QString dropAndLoad(QQuickView& view, const QString& path);
 
 // Types a key into the window, making it the active one first (another test's window on the same display
 // may have taken that).
@@ -73,5 +95,11 @@ public:
 QQuickItem* findItem(QQuickItem* under, const std::function<bool(QQuickItem*)>& matches);
 QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& value);
 
+// The middle of an item in window coordinates.
+QPoint middleOf(QQuickItem* item);
+
 // A synthesized left click (or of `button`) on the middle of the item.
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
+
+// The children of the root that run the quit confirmation (made at run time, so found by their function).
+std::vector<QQuickItem*> quitDialogs(QQuickView& view);

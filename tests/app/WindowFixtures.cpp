@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +30,24 @@ f 2/1 3/2 7/3 6/4
 f 3/1 4/2 8/3 7/4
 f 4/1 1/2 5/3 8/4
 )";
+
+QByteArray scaledCube(double x, double y, double z, double u, double v)
+{
+    QByteArray model;
+    for (const QByteArray& line : QByteArray(cubeObj).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 4 && words[0] == "v")
+            model += "v " + QByteArray::number(words[1].toDouble() * x) + ' ' +
+                     QByteArray::number(words[2].toDouble() * y) + ' ' + QByteArray::number(words[3].toDouble() * z);
+        else if (words.size() == 3 && words[0] == "vt")
+            model += "vt " + QByteArray::number(words[1].toDouble() * u) + ' ' +
+                     QByteArray::number(words[2].toDouble() * v);
+        else
+            model += line;
+        model += '\n';
+    }
+    return model;
+}
 
 int channelDistance(QRgb a, QRgb b)
 {

@@ -12,6 +12,9 @@ class QTemporaryDir;
 // the views.
 extern const char* const cubeObj;
 
+// The cube scaled along x, y and z, its UVs scaled along u and v (OBJ).
+QByteArray scaledCube(double x, double y, double z, double u = 1.0, double v = 1.0);
+
 // The largest difference of the two colours over red, green and blue.
 int channelDistance(QRgb a, QRgb b);
 

@@ -198,27 +198,8 @@ TEST(Window, ThumbnailIsTheViewAreaExactlyAndUpright)
 
 namespace {
 
-// A thin upright slab, far from the cube's outline.
-const char* const slabObj = R"(o Slab
-v -0.1 -3 -0.1
-v 0.1 -3 -0.1
-v 0.1 3 -0.1
-v -0.1 3 -0.1
-v -0.1 -3 0.1
-v 0.1 -3 0.1
-v 0.1 3 0.1
-v -0.1 3 0.1
-vt 0 0
-vt 0.5 0
-vt 0.5 0.25
-vt 0 0.25
-f 1/1 4/4 3/3 2/2
-f 5/1 6/2 7/3 8/4
-f 1/1 2/2 6/3 5/4
-f 2/1 3/2 7/3 6/4
-f 3/1 4/2 8/3 7/4
-f 4/1 1/2 5/3 8/4
-)";
+// A thin upright slab, far from the cube's outline, its UVs in a corner of the square.
+const QByteArray slabObj = scaledCube(0.1, 3, 0.1, 0.5, 0.25);
 
 // Loads the file through the item as a drop does; the id of the new scene, or nothing on failure.
 std::optional<uuids::uuid> load(FboInSGRenderer& item, const QString& path)

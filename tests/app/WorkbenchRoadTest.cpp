@@ -36,37 +36,6 @@
 
 namespace {
 
-// The cube stretched along x and thinned along y and z: at (3, 0.1, 0.1) a long thin bar lying across
-// the views, which leaves free what the cube covers above and below the middle.
-QByteArray stretchedCube(double x, double y, double z)
-{
-    QByteArray model;
-    for (const QByteArray& line : QByteArray(cubeObj).split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() == 4 && words[0] == "v")
-            model += "v " + QByteArray::number(words[1].toDouble() * x) + ' '
-                     + QByteArray::number(words[2].toDouble() * y) + ' '
-                     + QByteArray::number(words[3].toDouble() * z) + '\n';
-        else
-            model += line + '\n';
-    }
-    return model;
-}
-
-// Drops the file on the window as a file manager does; the new scene's id, empty when the load failed.
-QString dropAndLoad(QQuickView& view, const QString& path)
-{
-    QSignalSpy completed(&signaling, &Signaling::fileLoadCompleted);
-    QSignalSpy notified(&signaling, &Signaling::userNotification);
-    dropFile(view, path);
-    if (!completed.wait(30000) || !completed.first().at(0).toBool()) {
-        ADD_FAILURE() << "load of " << path.toStdString() << " failed: "
-                      << (notified.isEmpty() ? std::string() : notified.first().at(1).toString().toStdString());
-        return {};
-    }
-    return completed.first().at(2).toString();
-}
-
 QString activeSceneId()
 {
     return QString::fromStdString(uuids::to_string(getRendererStorage().getActiveSceneId()));
@@ -141,7 +110,7 @@ TEST(WorkbenchRoad, StashShowsTheScenesByTheirThumbnailsAndSwitchesToTheClickedO
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
-    const QString plankPath = writeModelFile(folder, "plank.obj", stretchedCube(3, 0.1, 0.1));
+    const QString plankPath = writeModelFile(folder, "plank.obj", scaledCube(3, 0.1, 0.1));
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         QObject* sidebar = named(view, "sidebar");
@@ -265,15 +234,6 @@ bool showsSlide(QQuickView& view, const QString& file)
     return distanceToPicture(grab, QRectF(origin, QSizeF(546, 324)), slide) < 12;
 }
 
-// The child of the root that runs the quit confirmation (made at run time, so found by its function).
-QQuickItem* quitDialog(QQuickView& view)
-{
-    for (QQuickItem* child : view.rootObject()->childItems())
-        if (child->metaObject()->indexOfMethod("returnControl()") >= 0)
-            return child;
-    return nullptr;
-}
-
 } // namespace
 
 // The first start (preferences saying "firstRun" 1) shows the five slides over the window; "next" walks
@@ -344,7 +304,8 @@ TEST(WorkbenchRoad, EscapeThenQuitEndsTheApplicationWithZero)
         ASSERT_TRUE(waitUntil([&] { return !toggle->property("isGeoMode").toBool(); })) << "Space reaches the views";
 
         typeKey(view, Qt::Key_Escape);
-        QQuickItem* dialog = quitDialog(view);
+        const std::vector<QQuickItem*> dialogs = quitDialogs(view);
+        QQuickItem* dialog = dialogs.empty() ? nullptr : dialogs.front();
         ASSERT_NE(dialog, nullptr) << "Escape opens the quit dialog";
         ASSERT_TRUE(waitUntil([&] { return dialog->opacity() == 1.0; }, 15000));
         QQuickItem* quit = findItem(dialog, "text", QStringLiteral("QUIT"));

@@ -6,6 +6,17 @@
 
 namespace quilm3d {
 
+QSurfaceFormat coreProfileFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    return format;
+}
+
 namespace {
 
 const char* errorText(GLenum code)

@@ -7,6 +7,7 @@
 #include <Logging.h>
 #include <Options.h>
 #include <Signaling.h>
+#include <quilm3d/GLStartup.h>
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,7 @@ private:
 
         qmlRegisterType<FboInSGRenderer>("Tarvolo", 1, 0, "Renderer");
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        format.setStencilBufferSize(8);
-        QSurfaceFormat::setDefaultFormat(format);
+        QSurfaceFormat::setDefaultFormat(quilm3d::coreProfileFormat());
 
         if (!qmlFile.open())
             return "cannot write the test QML";

@@ -3,11 +3,11 @@
 #include "GLTest.h"
 
 #include <Logging.h>
+#include <quilm3d/GLStartup.h>
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <memory>
 
 namespace gltest {
@@ -49,18 +49,11 @@ private:
             return "DISPLAY is not set";
         app = std::make_unique<QGuiApplication>(argc, argv);
 
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        format.setStencilBufferSize(8);
-
         surface = std::make_unique<QOffscreenSurface>();
-        surface->setFormat(format);
+        surface->setFormat(quilm3d::coreProfileFormat());
         surface->create();
         context = std::make_unique<QOpenGLContext>();
-        context->setFormat(format);
+        context->setFormat(surface->requestedFormat());
         if (!context->create())
             return "cannot create an OpenGL context";
         if (!context->makeCurrent(surface.get()))
