@@ -2,6 +2,9 @@
 // Starting and joining the packer's short-lived threads. A thread that cannot be started never ends the
 // process: the ones already started are joined and the failure becomes an error with a text.
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -27,6 +30,29 @@ private:
     const ThreadStarter& starter;
     std::vector<std::thread> threads;
 };
+
+// Waits until value differs from seen and returns the new value (acquired). Watches it for a few tens of
+// microseconds first: the packer's hand-offs come that quickly, and falling asleep and being woken again
+// costs more than the wait.
+inline uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t seen)
+{
+    constexpr auto watch = std::chrono::microseconds(50);
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t round = 1;; ++round) {
+        if (const uint32_t now = value.load(std::memory_order_acquire); now != seen)
+            return now;
+        if (round % 64 == 0 && std::chrono::steady_clock::now() - start > watch)
+            break;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    for (;;) {
+        value.wait(seen, std::memory_order_acquire);
+        if (const uint32_t now = value.load(std::memory_order_acquire); now != seen)
+            return now;
+    }
+}
 
 // One worker per hardware thread, 32 when the system reports none, unless a count was set below.
 uint32_t WorkerThreadCount();

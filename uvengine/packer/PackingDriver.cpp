@@ -7,14 +7,11 @@
 #include "packer/PackingPass.h"
 #include "packer/PaddingPlan.h"
 #include "packer/PlacementScan.h"
+#include "packer/PlacementWorkers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
-#include <condition_variable>
-#include <exception>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -26,150 +23,6 @@ namespace {
 constexpr double maxScanPositions = 512.0;
 // Runs of inner cells a candidate checks against the occupancy grid at each drop step.
 constexpr size_t maxInnerCells = 16;
-
-// One placement worker: a one-job mailbox guarded by its own mutex, with one condition variable used in
-// both directions (job ready, job done).
-struct PackWorker {
-    uint32_t index = 0; // position among the pass's workers
-    uint32_t chartIndex = 0;
-    double xStart = 0.0;
-    double xEnd = -1.0;
-    double xStride = 1.0;
-    Vec2 hint;
-    PlacementResult result;
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool go = false;
-    bool done = false;
-    bool stop = false;
-    std::exception_ptr failure;
-    // The worker thread's working state; the driver uses it only while the worker waits for a job.
-    PackWorkerScratch scratch;
-    bool ready = false;
-};
-
-// The workers of one pass. Every chart goes to all of them at once; each scans interleaved x positions.
-// Destroying the pool stops and joins every worker that was started.
-class WorkerPool {
-public:
-    WorkerPool(const PackerState& state, uint32_t count, uint32_t segmentCapacity)
-        : state(state), segmentCapacity(segmentCapacity), threads(state.startThread)
-    {
-        for (uint32_t j = 0; j < count; ++j) {
-            workers.push_back(std::make_unique<PackWorker>());
-            workers.back()->index = j;
-        }
-        try {
-            for (auto& worker : workers) {
-                PackWorker* w = worker.get();
-                threads.Start([this, w] { Run(*w); });
-            }
-        } catch (...) {
-            StopAll();
-            throw;
-        }
-    }
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-    ~WorkerPool() { StopAll(); }
-
-    PlacementResult Search(uint32_t chartIndex, const Vec2& hint, double step, double xEnd)
-    {
-        stopKey.store(noScanKey, std::memory_order_relaxed);
-        const double stride = static_cast<double>(workers.size()) * step;
-        for (size_t j = 0; j < workers.size(); ++j) {
-            PackWorker& w = *workers[j];
-            w.chartIndex = chartIndex;
-            w.xStart = static_cast<double>(j) * step;
-            w.xEnd = xEnd;
-            w.xStride = stride;
-            w.hint = hint;
-            {
-                std::lock_guard<std::mutex> lock(w.mutex);
-                w.go = true;
-            }
-            w.condition.notify_all();
-        }
-        for (auto& worker : workers) {
-            std::unique_lock<std::mutex> lock(worker->mutex);
-            worker->condition.wait(lock, [&] { return worker->done; });
-            worker->done = false;
-        }
-        // Answers past the final stop key were found by a worker that had not yet heard of an earlier
-        // position inside the used extent: take that worker's best up to the key instead, as a single worker
-        // would have.
-        const uint64_t bound = stopKey.load(std::memory_order_relaxed);
-        PlacementResult best;
-        for (auto& worker : workers) {
-            if (worker->failure)
-                std::rethrow_exception(worker->failure);
-            if (worker->result.key != noScanKey && worker->result.key > bound)
-                FinishPlacement(worker->scratch, chartIndex, bound, worker->result);
-            const PlacementResult& r = worker->result;
-            // Equal ranks go to the smaller x, then to the lower worker.
-            if (PackResult::IsBetter(r.rank, best.rank) ||
-                (!PackResult::IsBetter(best.rank, r.rank) && r.position.x < best.position.x))
-                best = r;
-        }
-        return best;
-    }
-
-    void StopAll() noexcept
-    {
-        for (size_t j = 0; j < threads.Started() && j < workers.size(); ++j) {
-            PackWorker& w = *workers[j];
-            {
-                std::lock_guard<std::mutex> lock(w.mutex);
-                w.stop = true;
-                w.xStart = 0.0;
-                w.xEnd = -1.0;
-                w.go = true;
-            }
-            w.condition.notify_all();
-        }
-        threads.JoinAll();
-    }
-
-private:
-    void Run(PackWorker& w)
-    {
-        try {
-            w.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
-                            state.aspect, segmentCapacity);
-            w.scratch.occupancy = &state.occupancy;
-            w.ready = true;
-        } catch (...) {
-            w.failure = std::current_exception();
-        }
-        const ScanShare share{w.index, static_cast<uint32_t>(workers.size())};
-        for (;;) {
-            std::unique_lock<std::mutex> lock(w.mutex);
-            w.condition.wait(lock, [&] { return w.go; });
-            w.go = false;
-            if (w.stop)
-                return;
-            w.result = PlacementResult{};
-            if (w.ready) {
-                try {
-                    ProcessPlacement(w.scratch, w.chartIndex, w.hint, w.result, stopKey, w.xStart, w.xEnd, w.xStride,
-                                     share);
-                } catch (...) {
-                    w.failure = std::current_exception();
-                    w.ready = false;
-                }
-            }
-            w.done = true;
-            lock.unlock();
-            w.condition.notify_all();
-        }
-    }
-
-    const PackerState& state;
-    uint32_t segmentCapacity;
-    StopKey stopKey{noScanKey};
-    std::vector<std::unique_ptr<PackWorker>> workers;
-    ThreadGroup threads;
-};
 
 // Reports progress without ever going back: later passes continue from where the previous one ended.
 class ProgressReporter {
@@ -204,7 +57,12 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
     hint.enabled = efficient ? 1 : 0;
     state.stats.Reset(count, state.aspect, state.tolerance);
 
-    WorkerPool pool(state, workerCount, segmentCapacity);
+    PlacementWorkers workers(state, workerCount, segmentCapacity);
+    auto makeInnerCells = [&](size_t i) {
+        for (ChartOrientation& o : state.charts[i].orientations)
+            o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
+    };
+    size_t prepared = count;
     for (size_t i = pass.fixedCount; i < count; ++i) {
         PackChart& chart = state.charts[i];
         if (chart.outline.empty()) {
@@ -217,9 +75,15 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         // placement.
         const double xEnd = state.usedExtent.x + state.step;
         const double step = std::max(state.step, xEnd / maxScanPositions);
-        for (ChartOrientation& o : chart.orientations)
-            o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
-        const PlacementResult best = pool.Search(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
+        if (prepared != i)
+            makeInnerCells(i);
+        workers.Start(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
+        // While the workers search, the next chart's inner cells are made: they depend on its shape only.
+        for (prepared = i + 1; prepared < count && state.charts[prepared].outline.empty(); ++prepared) {
+        }
+        if (prepared < count)
+            makeInnerCells(prepared);
+        const PlacementResult best = workers.Finish();
         CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
         state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
         state.placedIndex.Insert(static_cast<uint32_t>(i), best.position.x, best.position.y,
