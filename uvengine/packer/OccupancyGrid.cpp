@@ -1,5 +1,7 @@
 #include "packer/OccupancyGrid.h"
 
+#include "packer/RoundingClones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -201,7 +203,7 @@ void OccupancyGrid::AddPlacedChart(const PackChart& chart)
     });
 }
 
-double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
+PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
 {
     if (cell == 0.0 || runs.empty())
         return y;

@@ -31,18 +31,27 @@ private:
     std::vector<std::thread> threads;
 };
 
-// Waits until value differs from seen and returns the new value (acquired). Watches it for a few tens of
-// microseconds first: the packer's hand-offs come that quickly, and falling asleep and being woken again
-// costs more than the wait.
+// Waits until value differs from seen and returns the new value (acquired). The packer hands work on
+// every few hundred microseconds, and falling asleep and being woken again costs more than that on a
+// busy machine, so the value is watched first: briefly at full speed, then for up to a millisecond while
+// giving way to other threads that want the processor, and only then slept on.
 inline uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t seen)
 {
     constexpr auto watch = std::chrono::microseconds(50);
+    constexpr auto watchGivingWay = std::chrono::microseconds(1000);
     const auto start = std::chrono::steady_clock::now();
+    bool givingWay = false;
     for (uint32_t round = 1;; ++round) {
         if (const uint32_t now = value.load(std::memory_order_acquire); now != seen)
             return now;
+        if (givingWay) {
+            std::this_thread::yield();
+            if (std::chrono::steady_clock::now() - start > watchGivingWay)
+                break;
+            continue;
+        }
         if (round % 64 == 0 && std::chrono::steady_clock::now() - start > watch)
-            break;
+            givingWay = true;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
