@@ -274,9 +274,7 @@ TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
 TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
 {
     const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(12), 6);
-    // Three outline threads start first, then three placement workers.
-    for (int failAt : {0, 2, 3, 5}) {
-        int started = 0;
+    auto pack = [&](int failAt, int& started) {
         PackerState state;
         state.workerCount = 3;
         state.startThread = [&](std::function<void()> body) {
@@ -285,8 +283,17 @@ TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
             return std::thread(std::move(body));
         };
         std::vector<Vec2> points = InputPoints(input);
+        PackChartsThreaded(state, points, input.triangles, input.adjacency, MakeParams(PackSettings{}), {});
+    };
+    int all = 0;
+    pack(-1, all);
+    // The outline, padding and orientation threads start first; the last two are the placement workers'
+    // (the driver's own thread is the first worker), which wait for work once started.
+    ASSERT_GE(all, 4);
+    for (int failAt : {0, all / 2, all - 2, all - 1}) {
+        int started = 0;
         try {
-            PackChartsThreaded(state, points, input.triangles, input.adjacency, MakeParams(PackSettings{}), {});
+            pack(failAt, started);
             ADD_FAILURE() << "expected a failure when thread " << failAt << " cannot start";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(std::string(error.what()).rfind("Could not start a packing thread: ", 0), 0u) << error.what();
