@@ -136,6 +136,23 @@ std::vector<char> fileBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The largest difference of one colour channel between two pictures of one size; 256 when the sizes differ.
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int k = 0; k < 4 * x.width(); ++k)
+            largest = std::max(largest, std::abs(int(p[k]) - int(q[k])));
+    }
+    return largest;
+}
+
 TEST(UiAssets, EveryThemePathLoads)
 {
     const std::vector<ThemePath> paths = themePaths();
@@ -199,9 +216,17 @@ TEST(UiAssets, ArtToolReproducesTheCommittedFiles)
     EXPECT_GE(written.size(), 59u + 16u + 2u + 8u);
     for (const std::string& path : written) {
         SCOPED_TRACE(path);
+        const std::filesystem::path committed = std::filesystem::path(ASSETS_SOURCE_DIR) / path;
         const std::vector<char> fresh = fileBytes(out / path);
         EXPECT_FALSE(fresh.empty());
-        EXPECT_TRUE(fresh == fileBytes(std::filesystem::path(ASSETS_SOURCE_DIR) / path)) << "differs from the committed file";
+        if (fresh == fileBytes(committed))
+            continue;
+        // Qt's rasteriser picks its code by the processor (SSE, AVX2, AVX-512), and antialiased edges may
+        // differ there in the last levels: pictures match when every channel of every pixel is close.
+        const QImage made(QString::fromStdString((out / path).string()));
+        const QImage kept(QString::fromStdString(committed.string()));
+        ASSERT_FALSE(made.isNull()) << "differs from the committed file and is no picture";
+        EXPECT_LE(largestChannelDifference(made, kept), 3) << "differs from the committed file";
     }
     // No committed icon is left over from a drawing the tool no longer makes.
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ASSETS_SOURCE_DIR) / "icons")) {
