@@ -105,14 +105,22 @@ WindowRoot {
                 const point = root.mapToGlobal(x, y)
                 verify(SystemPointer.play(["mousemove", String(Math.round(point.x)), String(Math.round(point.y))]))
             }
-            moveTo(150, 150)
-            tryVerify(() => viewport.containsMouse, 3000, "the backdrop lets hover through")
+            // On a loaded machine a pointer move can reach the window late or be merged away: the pointer is
+            // moved again by a pixel until the hover shows, for up to ten seconds.
+            const hoverAt = (x, y, shown, message) => {
+                for (let attempt = 0; attempt < 20 && !shown(); ++attempt) {
+                    moveTo(x + attempt % 2, y)
+                    for (let poll = 0; poll < 10 && !shown(); ++poll)
+                        wait(50)
+                }
+                verify(shown(), message)
+            }
+            hoverAt(150, 150, () => viewport.containsMouse, "the backdrop lets hover through")
             loaderOverlay.running = true
-            moveTo(250, 250)
-            tryVerify(() => loaderOverlay.children[0].containsMouse, 3000, "the overlay has the pointer")
+            hoverAt(250, 250, () => loaderOverlay.children[0].containsMouse, "the overlay has the pointer")
             verify(!viewport.containsMouse, "the viewport lost the hover")
             loaderOverlay.running = false
-            tryVerify(() => viewport.containsMouse, 3000, "the viewport has the hover back")
+            tryVerify(() => viewport.containsMouse, 10000, "the viewport has the hover back")
             SystemPointer.play(["mousemove", "0", "0"])
         }
 
