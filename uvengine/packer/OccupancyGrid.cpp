@@ -10,7 +10,10 @@ namespace StrandelVectorPacker {
 namespace {
 
 // Cells of the whole grid, and of one chart's box, beyond which cells are not filed (only skips are lost).
-constexpr double cellBudget = 16.0e6;
+// The grid's budget keeps ten cells a side for the smaller charts up to about 100,000 charts (a byte per
+// cell, some 64 MB at most); below that the cells outgrow the charts, drops climb stacks of them one
+// exact step at a time, and the pack's time grows faster than its chart count.
+constexpr double cellBudget = 64.0e6;
 constexpr double chartCellBudget = 1.0e6;
 // Inner cells per side of the smaller charts: enough for a candidate's inner cells to span the band of
 // border cells between two stacked charts.
