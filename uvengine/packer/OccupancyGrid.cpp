@@ -11,7 +11,7 @@ namespace {
 
 // Cells of the whole grid, and of one chart's box, beyond which cells are not filed (only skips are lost).
 // The grid's budget keeps ten cells a side for the smaller charts up to about 100,000 charts (a byte per
-// cell, some 64 MB at most); below that the cells outgrow the charts, drops climb stacks of them one
+// cell and a few for its column's free runs). With coarser cells, drops climb stacks of small charts one
 // exact step at a time, and the pack's time grows faster than its chart count.
 constexpr double cellBudget = 64.0e6;
 constexpr double chartCellBudget = 1.0e6;
