@@ -115,10 +115,13 @@ WindowRoot {
                 }
                 verify(shown(), message)
             }
+            // Clicks synthesized by earlier tests leave a hover behind that no real pointer made: the pointer
+            // leaves the window first, which clears every hover.
+            hoverAt(-40, -40, () => !viewport.containsMouse, "the pointer left the window")
             hoverAt(150, 150, () => viewport.containsMouse, "the backdrop lets hover through")
             loaderOverlay.running = true
             hoverAt(250, 250, () => loaderOverlay.children[0].containsMouse, "the overlay has the pointer")
-            verify(!viewport.containsMouse, "the viewport lost the hover")
+            hoverAt(250, 250, () => !viewport.containsMouse, "the viewport lost the hover")
             loaderOverlay.running = false
             tryVerify(() => viewport.containsMouse, 10000, "the viewport has the hover back")
             SystemPointer.play(["mousemove", "0", "0"])
