@@ -31,35 +31,21 @@ private:
     std::vector<std::thread> threads;
 };
 
-// Waits until value differs from seen and returns the new value (acquired). The packer hands work on
-// every few hundred microseconds, and falling asleep and being woken again costs more than that on a
-// busy machine, so the value is watched first: briefly at full speed, then for up to a millisecond while
-// giving way to other threads that want the processor, and only then slept on.
-inline uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t seen)
+// Watches flag for up to a millisecond, giving way to other threads that want the processor; true when it
+// was set (acquired) in that time. The packer hands work on every few hundred microseconds, and falling
+// asleep on a condition and being woken again costs more than that on a busy machine. Giving way matters:
+// the driver and its workers are one thread more than the processors, and the one that works must not wait
+// behind one that watches.
+inline bool WatchFlag(const std::atomic<bool>& flag)
 {
-    constexpr auto watch = std::chrono::microseconds(50);
-    constexpr auto watchGivingWay = std::chrono::microseconds(1000);
+    constexpr auto watch = std::chrono::microseconds(1000);
     const auto start = std::chrono::steady_clock::now();
-    bool givingWay = false;
-    for (uint32_t round = 1;; ++round) {
-        if (const uint32_t now = value.load(std::memory_order_acquire); now != seen)
-            return now;
-        if (givingWay) {
-            std::this_thread::yield();
-            if (std::chrono::steady_clock::now() - start > watchGivingWay)
-                break;
-            continue;
-        }
-        if (round % 64 == 0 && std::chrono::steady_clock::now() - start > watch)
-            givingWay = true;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
     for (;;) {
-        value.wait(seen, std::memory_order_acquire);
-        if (const uint32_t now = value.load(std::memory_order_acquire); now != seen)
-            return now;
+        if (flag.load(std::memory_order_acquire))
+            return true;
+        if (std::chrono::steady_clock::now() - start > watch)
+            return false;
+        std::this_thread::yield();
     }
 }
 

@@ -2,21 +2,18 @@
 
 #include "packer/PackingDriver.h"
 
-#include <algorithm>
-
 namespace StrandelVectorPacker {
 
 PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uint32_t segmentCapacity)
     : state(state), segmentCapacity(segmentCapacity), threads(state.startThread)
 {
-    for (uint32_t j = 0; j < std::max<uint32_t>(count, 1); ++j) {
-        workers.push_back(std::make_unique<Worker>());
+    for (uint32_t j = 0; j < count; ++j) {
+        workers.push_back(std::make_unique<PackWorker>());
         workers.back()->index = j;
     }
-    Prepare(*workers[0]);
     try {
-        for (size_t j = 1; j < workers.size(); ++j) {
-            Worker* w = workers[j].get();
+        for (auto& worker : workers) {
+            PackWorker* w = worker.get();
             threads.Start([this, w] { Run(*w); });
         }
     } catch (...) {
@@ -25,23 +22,35 @@ PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uin
     }
 }
 
-void PlacementWorkers::Start(uint32_t chartIndex, const Vec2& hint, double step, double xEnd)
+void PlacementWorkers::Start(uint32_t chart, const Vec2& hint, double step, double xEnd)
 {
-    job = Job{chartIndex, hint, step, xEnd};
+    chartIndex = chart;
     stopKey.store(noScanKey, std::memory_order_relaxed);
-    if (workers.size() > 1) {
-        busy.store(static_cast<uint32_t>(workers.size() - 1), std::memory_order_relaxed);
-        generation.fetch_add(1, std::memory_order_release);
-        generation.notify_all();
+    const double stride = static_cast<double>(workers.size()) * step;
+    for (auto& worker : workers) {
+        PackWorker& w = *worker;
+        w.chartIndex = chart;
+        w.xStart = static_cast<double>(w.index) * step;
+        w.xEnd = xEnd;
+        w.xStride = stride;
+        w.hint = hint;
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.go.store(true, std::memory_order_relaxed);
+        }
+        w.condition.notify_all();
     }
-    Scan(*workers[0]);
 }
 
 PlacementResult PlacementWorkers::Finish()
 {
-    if (workers.size() > 1)
-        for (uint32_t left = busy.load(std::memory_order_acquire); left != 0;)
-            left = AwaitChange(busy, left);
+    for (auto& worker : workers) {
+        PackWorker& w = *worker;
+        WatchFlag(w.done);
+        std::unique_lock<std::mutex> lock(w.mutex);
+        w.condition.wait(lock, [&] { return w.done.load(std::memory_order_relaxed); });
+        w.done.store(false, std::memory_order_relaxed);
+    }
     // Answers past the final stop key were found by a worker that had not yet heard of an earlier position
     // inside the used extent: take that worker's best up to the key instead, as a single worker would have.
     const uint64_t bound = stopKey.load(std::memory_order_relaxed);
@@ -50,7 +59,7 @@ PlacementResult PlacementWorkers::Finish()
         if (worker->failure)
             std::rethrow_exception(worker->failure);
         if (worker->result.key != noScanKey && worker->result.key > bound)
-            FinishPlacement(worker->scratch, job.chartIndex, bound, worker->result);
+            FinishPlacement(worker->scratch, chartIndex, bound, worker->result);
         const PlacementResult& r = worker->result;
         // Equal ranks go to the smaller x, then to the lower worker.
         if (PackResult::IsBetter(r.rank, best.rank) ||
@@ -62,15 +71,21 @@ PlacementResult PlacementWorkers::Finish()
 
 void PlacementWorkers::StopAll() noexcept
 {
-    if (threads.Started() == 0)
-        return;
-    stopping.store(true, std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
+    for (size_t j = 0; j < threads.Started() && j < workers.size(); ++j) {
+        PackWorker& w = *workers[j];
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.stop = true;
+            w.xStart = 0.0;
+            w.xEnd = -1.0;
+            w.go.store(true, std::memory_order_relaxed);
+        }
+        w.condition.notify_all();
+    }
     threads.JoinAll();
 }
 
-void PlacementWorkers::Prepare(Worker& w)
+void PlacementWorkers::Run(PackWorker& w)
 {
     try {
         w.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance, state.aspect,
@@ -80,33 +95,27 @@ void PlacementWorkers::Prepare(Worker& w)
     } catch (...) {
         w.failure = std::current_exception();
     }
-}
-
-void PlacementWorkers::Scan(Worker& w)
-{
-    w.result = PlacementResult{};
-    if (!w.ready)
-        return;
-    const uint32_t count = static_cast<uint32_t>(workers.size());
-    try {
-        ProcessPlacement(w.scratch, job.chartIndex, job.hint, w.result, stopKey, double(w.index) * job.step, job.xEnd,
-                         double(count) * job.step, ScanShare{w.index, count});
-    } catch (...) {
-        w.failure = std::current_exception();
-        w.ready = false;
-    }
-}
-
-void PlacementWorkers::Run(Worker& w)
-{
-    Prepare(w);
-    for (uint32_t seen = 0;;) {
-        seen = AwaitChange(generation, seen);
-        if (stopping.load(std::memory_order_relaxed))
+    const ScanShare share{w.index, static_cast<uint32_t>(workers.size())};
+    for (;;) {
+        WatchFlag(w.go);
+        std::unique_lock<std::mutex> lock(w.mutex);
+        w.condition.wait(lock, [&] { return w.go.load(std::memory_order_relaxed); });
+        w.go.store(false, std::memory_order_relaxed);
+        if (w.stop)
             return;
-        Scan(w);
-        if (busy.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            busy.notify_all();
+        w.result = PlacementResult{};
+        if (w.ready) {
+            try {
+                ProcessPlacement(w.scratch, w.chartIndex, w.hint, w.result, stopKey, w.xStart, w.xEnd, w.xStride,
+                                 share);
+            } catch (...) {
+                w.failure = std::current_exception();
+                w.ready = false;
+            }
+        }
+        w.done.store(true, std::memory_order_release);
+        lock.unlock();
+        w.condition.notify_all();
     }
 }
 
