@@ -352,8 +352,7 @@ bool FirstBlockingPairByHierarchy(PackWorkerScratch& scratch, const ChartOrienta
         for (uint32_t a = p.begin; a < p.end; ++a) {
             const OutlineSegment& r = own.outline[a];
             // The placed segment takes part when the index query with the candidate's box would report it.
-            if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
-                  std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+            if (!Touches(r, box))
                 continue;
             const uint64_t rankA = uint64_t(placedTree.walkRank[a]) << 32;
             if (rankA > bestKey)
@@ -411,8 +410,7 @@ bool BuildBand(PackWorkerScratch& scratch, const ChartOrientation& candidate, co
     auto collectPairs = [&](const SegmentHierarchy::Node& p, const SegmentHierarchy::Node& c) {
         for (uint32_t a = p.begin; a < p.end; ++a) {
             const OutlineSegment& r = own.outline[a];
-            if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
-                  std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+            if (!Touches(r, box))
                 continue;
             const OutlineSegment& ps = placed.outline[a];
             for (uint32_t b = c.begin; b < c.end; ++b) {
@@ -503,8 +501,7 @@ bool FirstBlockingPairInBand(PackWorkerScratch& scratch, const ChartOrientation&
         if (key >= bestKey)
             continue;
         const OutlineSegment& r = own.outline[pair.placed];
-        if (!(std::max(r.start.x, r.end.x) >= box.minX && box.maxX >= std::min(r.start.x, r.end.x) &&
-              std::max(r.start.y, r.end.y) >= box.minY && box.maxY >= std::min(r.start.y, r.end.y)))
+        if (!Touches(r, box))
             continue;
         const OutlineSegment& ps = placed.outline[pair.placed];
         double d;

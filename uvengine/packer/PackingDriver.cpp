@@ -10,7 +10,6 @@
 #include "packer/PlacementWorkers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <stdexcept>
 #include <string>

@@ -155,7 +155,7 @@ void setActiveUVMap(std::int32_t channel)
     const std::uint32_t shown = std::min(static_cast<std::uint32_t>(channel), lastChannel);
     RendererStorage& storage = getRendererStorage();
     storage.setActiveUVMap(shown);
-    quilm3d::Scene* scene = getRendererStorage().findActiveScene();
+    quilm3d::Scene* scene = storage.findActiveScene();
     if (!scene)
         return;
     const uuids::uuid sceneId = storage.getActiveSceneId();
