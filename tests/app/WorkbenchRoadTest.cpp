@@ -384,12 +384,24 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
 
         // The wheel turned over the views left of the dialog; the cube reaches out beside the dialog.
         const QPoint beside(dialogArea.left() / 2, view.height() / 2);
-        ASSERT_TRUE(waitFrames(view, 1));
-        QImage before = view.grabWindow();
-        turnWheel(view, beside);
-        ASSERT_TRUE(waitFrames(view, 2));
-        EXPECT_EQ(changedPixelsBeside(before, view.grabWindow(), dialogArea), 0)
-            << "the wheel moves nothing behind the dialog";
+        auto pixelsTheWheelChanges = [&] {
+            // The picture settles first: the dialog's opening or closing changes pixels for a frame or two.
+            QImage before = view.grabWindow();
+            for (int frame = 0; frame < 20; ++frame) {
+                if (!waitFrames(view, 1))
+                    return -1;
+                const QImage now = view.grabWindow();
+                const bool still = changedPixelsBeside(before, now, dialogArea) == 0;
+                before = now;
+                if (still)
+                    break;
+            }
+            turnWheel(view, beside);
+            if (!waitFrames(view, 2))
+                return -1;
+            return changedPixelsBeside(before, view.grabWindow(), dialogArea);
+        };
+        EXPECT_EQ(pixelsTheWheelChanges(), 0) << "the wheel moves nothing behind the dialog";
 
         QQuickItem* inches = findItem(dialog, "text", QStringLiteral("in"));
         ASSERT_NE(inches, nullptr);
@@ -410,12 +422,7 @@ TEST(WorkbenchRoad, UnitDialogSetsTheSceneUnit)
         ASSERT_NE(close, nullptr);
         clickItem(view, close);
         EXPECT_FALSE(title->isVisible()) << "Close hides the dialog";
-        ASSERT_TRUE(waitFrames(view, 1));
-        before = view.grabWindow();
-        turnWheel(view, beside);
-        ASSERT_TRUE(waitFrames(view, 2));
-        EXPECT_GT(changedPixelsBeside(before, view.grabWindow(), dialogArea), 100)
-            << "without the dialog the wheel zooms";
+        EXPECT_GT(pixelsTheWheelChanges(), 100) << "without the dialog the wheel zooms";
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
