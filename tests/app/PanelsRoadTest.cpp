@@ -140,15 +140,8 @@ std::vector<int> activeTiles(QQuickView& view)
     return active;
 }
 
-// Pixels of the views that differ by more than a faint shade between two pictures.
-int changedPixels(const QImage& a, const QImage& b, const QRect& area)
-{
-    int changed = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            changed += channelDistance(a.pixel(x, y), b.pixel(x, y)) > 40;
-    return changed;
-}
+// Pixels that differ by no more than this between two pictures count as unchanged.
+constexpr int faintShade = 40;
 
 // The area of the views: the window left of the channel list.
 QRect viewsArea(QQuickView& view)
@@ -271,9 +264,9 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         const QImage channel3 = view.grabWindow();
         const QRect views = viewsArea(view);
         // The UV edges of channels 0 and 1 (each its own layout) are gone in the view of the empty channel.
-        EXPECT_GT(changedPixels(channel0, channel1, views), 1000);
-        EXPECT_GT(changedPixels(channel0, channel3, views), 1000);
-        EXPECT_GT(changedPixels(channel1, channel3, views), 500);
+        EXPECT_GT(changedPixels(channel0, channel1, views, faintShade), 1000);
+        EXPECT_GT(changedPixels(channel0, channel3, views, faintShade), 1000);
+        EXPECT_GT(changedPixels(channel1, channel3, views, faintShade), 500);
 
         // Back on channel 0, its trash empties the channel of both cubes, its icon and the UV view; Ctrl+Z
         // restores them.
@@ -282,7 +275,7 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         // Above the bottom line, where the message panel reports the undo.
         const QRect uvArea = views.adjusted(0, 0, 0, -view.height() / 8);
         const auto viewShows = [&](const QImage& picture) {
-            return waitFrames(view, 1) && changedPixels(view.grabWindow(), picture, uvArea) < 100;
+            return waitFrames(view, 1) && changedPixels(view.grabWindow(), picture, uvArea, faintShade) < 100;
         };
         EXPECT_TRUE(waitUntil([&] { return viewShows(channel0); })) << "the UV view shows channel 0 again";
         const std::vector<float> cubeA = channelUVs(scene, 0, 0);
@@ -295,7 +288,7 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_TRUE(waitUntil([&] { return pixelsDrawnBy(view, icon0) == 0; })) << "the icon of channel 0 is bare";
         // A cleared channel keeps its unit tile guide, so the view is not the empty channel's: only the edges go.
         EXPECT_TRUE(waitUntil([&] {
-            return waitFrames(view, 1) && changedPixels(view.grabWindow(), channel0, views) > 1000;
+            return waitFrames(view, 1) && changedPixels(view.grabWindow(), channel0, views, faintShade) > 1000;
         })) << "the UV view lost channel 0's edges";
         EXPECT_EQ(tile(view, 1)->property("name").toString(), "lightmap");
 

@@ -1,4 +1,5 @@
 #include "WindowDriving.h"
+#include "WindowFixtures.h"
 #include "WindowRun.h"
 
 #include <Signaling.h>
@@ -142,12 +143,7 @@ int pixelsDrawnBy(QQuickView& view, QObject* item, const QRect& area)
     item->setProperty("visible", true);
     if (!drawn || with.size() != without.size())
         return 0;
-    const QRect counted = area.isNull() ? with.rect() : area & with.rect();
-    int changed = 0;
-    for (int y = counted.top(); y <= counted.bottom(); ++y)
-        for (int x = counted.left(); x <= counted.right(); ++x)
-            changed += with.pixel(x, y) != without.pixel(x, y);
-    return changed;
+    return changedPixels(with, without, area);
 }
 
 bool playPointer(const QStringList& chain, int milliseconds)

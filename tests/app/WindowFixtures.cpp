@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -52,6 +53,16 @@ QByteArray scaledCube(double x, double y, double z, double u, double v)
 int channelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+int changedPixels(const QImage& a, const QImage& b, const QRect& area, int tolerance)
+{
+    const QRect counted = (area.isNull() ? a.rect() : area) & a.rect() & b.rect();
+    int changed = 0;
+    for (int y = counted.top(); y <= counted.bottom(); ++y)
+        for (int x = counted.left(); x <= counted.right(); ++x)
+            changed += channelDistance(a.pixel(x, y), b.pixel(x, y)) > tolerance;
+    return changed;
 }
 
 QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 
+class QImage;
 class QTemporaryDir;
 
 // Model text and pixel comparison shared by the window tests.
@@ -17,6 +19,10 @@ QByteArray scaledCube(double x, double y, double z, double u = 1.0, double v = 1
 
 // The largest difference of the two colours over red, green and blue.
 int channelDistance(QRgb a, QRgb b);
+
+// Pixels of the area (the whole picture when null) whose colours differ between the two pictures by more
+// than tolerance in red, green or blue.
+int changedPixels(const QImage& a, const QImage& b, const QRect& area = {}, int tolerance = 0);
 
 // Writes a model file with the given bytes into the folder: its path; a test failure and an empty path
 // when it could not be written.

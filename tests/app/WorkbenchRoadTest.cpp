@@ -343,11 +343,7 @@ void turnWheel(QQuickView& view, const QPoint& point)
 // Pixels that differ between the two pictures outside the area.
 int changedPixelsBeside(const QImage& before, const QImage& after, const QRect& area)
 {
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            changed += !area.contains(x, y) && before.pixel(x, y) != after.pixel(x, y);
-    return changed;
+    return changedPixels(before, after) - changedPixels(before, after, area);
 }
 
 } // namespace

@@ -78,8 +78,9 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
             makeInnerCells(i);
         workers.Start(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
         // While the workers search, the next chart's inner cells are made: they depend on its shape only.
-        for (prepared = i + 1; prepared < count && state.charts[prepared].outline.empty(); ++prepared) {
-        }
+        prepared = i + 1;
+        while (prepared < count && state.charts[prepared].outline.empty())
+            ++prepared;
         if (prepared < count)
             makeInnerCells(prepared);
         const PlacementResult best = workers.Finish();

@@ -86,7 +86,8 @@ QOpenGLFramebufferObject* FBORenderer::createFramebufferObject(const QSize& size
 void FBORenderer::synchronize(QQuickFramebufferObject* item)
 {
     auto* viewport = static_cast<FboInSGRenderer*>(item);
-    followUpFrame = viewport->followUpFrame;
+    if (!followUpFrame)
+        followUpFrame = viewport->followUpFrame;
     bool taken = false;
     for (const uuids::uuid& scene : viewport->pendingScreenshotIds) {
         // A second request for the same scene merges with the first.
