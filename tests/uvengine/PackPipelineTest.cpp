@@ -392,13 +392,18 @@ TEST_F(PackPipelineTest, AreasOutOfTheRangeOfDoublesFailWithTheirCause)
     const char* const noSurface =
         "Surface has area of zero or too small to compute: no texel density can be measured. Unable to repack.";
     const char* const densityOverflow = "Texel density is too large: the rescaled UV map overflows. Unable to repack.";
+    const char* const densityUnderflow =
+        "Texel density is too small: the rescaled UV map has no area left to compute. Unable to repack.";
     for (const Case& c : std::vector<Case>{{"positions near 1e200", 1e200, 1.0, 0.0, 1, surfaceOverflow},
                                            {"positions near 1e-200", 1e-200, 1.0, 0.0, 1, noSurface},
                                            {"UVs scaled by 1e-300", 1.0, 1e-300, 0.0, 1, uvUnderflow},
                                            {"UVs scaled by 1e-300 on tiles", 1.0, 1e-300, 0.0, 2, uvUnderflow},
                                            {"UVs scaled by 1e200", 1.0, 1e200, 0.0, 1, uvOverflow},
                                            {"density 1e300", 1.0, 1.0, 1e300, 1, densityOverflow},
-                                           {"density 1e300 on tiles", 1.0, 1.0, 1e300, 2, densityOverflow}}) {
+                                           {"density 1e300 on tiles", 1.0, 1.0, 1e300, 2, densityOverflow},
+                                           {"density 1e-300", 1.0, 1.0, 1e-300, 1, densityUnderflow},
+                                           {"density 1e-160", 1.0, 1.0, 1e-160, 1, densityUnderflow},
+                                           {"density 1e-300 on tiles", 1.0, 1.0, 1e-300, 2, densityUnderflow}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();

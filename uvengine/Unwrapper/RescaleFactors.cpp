@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace StrandelUnwrapper {
 
@@ -94,14 +95,23 @@ double MeanAreaRatio(const std::vector<ChartSize>& sizes, const std::vector<Scal
     Fail(RescaleText::ZeroSurface);
 }
 
-// Fails when a rescaled chart would leave the range of doubles.
-void RequireFiniteResult(const std::vector<ChartSize>& sizes, const std::vector<double>& factor, bool fixedDensity)
+// Fails when a rescaled chart would leave the range of doubles. A target density so small that a chart's
+// rescaled area falls out of the normal range leaves the packer no area to measure: that is the density's
+// fault, not a flat UV map's.
+void RequireFiniteResult(const std::vector<ChartSize>& sizes, const std::vector<double>& factor, bool fixedDensity,
+                         const std::unordered_set<uint32_t>& lockedCharts)
 {
+    // Triangle areas are summed from coordinates again later: keep a margin above the smallest normal double.
+    constexpr double smallestArea = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
     double area = 0.0;
     for (size_t c = 0; c < sizes.size(); ++c) {
-        area += sizes[c].uvArea * factor[c] * factor[c];
+        const double chartArea = sizes[c].uvArea * factor[c] * factor[c];
+        area += chartArea;
         if (!std::isfinite(factor[c]) || !std::isfinite(sizes[c].uvLength * factor[c]) || !std::isfinite(area))
             Fail(fixedDensity ? RescaleText::DensityOverflow : RescaleText::ScaleOverflow);
+        const bool rescaled = lockedCharts.count(static_cast<uint32_t>(c + 1)) == 0;
+        if (fixedDensity && rescaled && sizes[c].uvArea > 0.0 && !(chartArea >= smallestArea))
+            Fail(RescaleText::DensityUnderflow);
     }
 }
 
@@ -194,7 +204,7 @@ RescaleFactors ComputeRescaleFactors(const ChartMeasures& measures, const std::u
         }
         result.shrunkCharts = ShrinkOverlongCharts(sizes, lockedCharts, result.factor);
     }
-    RequireFiniteResult(sizes, result.factor, fixedDensity);
+    RequireFiniteResult(sizes, result.factor, fixedDensity, lockedCharts);
     return result;
 }
 

@@ -25,6 +25,8 @@ inline constexpr const char* RatioOverflow =
     "UV map is too small for its surface to compute one texel density. Unable to repack.";
 inline constexpr const char* DensityOverflow =
     "Texel density is too large: the rescaled UV map overflows. Unable to repack.";
+inline constexpr const char* DensityUnderflow =
+    "Texel density is too small: the rescaled UV map has no area left to compute. Unable to repack.";
 inline constexpr const char* ScaleOverflow = "The rescaled UV map overflows. Unable to repack.";
 } // namespace RescaleText
 
