@@ -30,6 +30,10 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(560, parent ? parent.width - 48 : 560)
     modal: true
+    // The window's modal veil, as behind its other dialogs.
+    Overlay.modal: Rectangle {
+        color: Style.dimmColor
+    }
     closePolicy: Popup.CloseOnEscape
     title: qsTr("Replace existing files?")
 

@@ -121,9 +121,9 @@ TEST(ExportDialogRoad, ReplacingTheSourceFileAsksFirst)
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
-// Names typed into the export dialog: a bare name gets the format's extension and is written without a
-// question; a full path is written where it points; a name whose material library exists beside it asks
-// about that library.
+// Quick export passes over a free name whose material library exists. Names typed into the export
+// dialog: a bare name gets the format's extension and is written without a question; a full path is
+// written where it points; a name whose material library exists beside it asks about that library.
 TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
 {
     QTemporaryDir folder, elsewhere;
@@ -135,6 +135,13 @@ TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
         ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
         CoreReports reports;
         QObject* question = named(view, "replaceFileDialog");
+        const QString quickLibrary = writeModelFile(folder, "cube_1.mtl", "newmtl keep\n");
+        typeKey(view, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "Ctrl+Shift+S exports";
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + QDir(folder.path()).filePath("cube_2.obj"));
+        EXPECT_EQ(fileBytes(quickLibrary), "newmtl keep\n");
+        reports.notifications.clear();
+
         const auto exported = [&](const QString& path) {
             EXPECT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
             if (reports.notifications.empty())
