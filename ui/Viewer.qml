@@ -67,10 +67,9 @@ Rectangle {
             renderer.saveSceneAs(String(url), formatIndex) // reports that it names no local file
             return
         }
-        const replaced = renderer.filesReplacedByExport(target, formatIndex)
-                                 .filter(file => inWindow || file !== chosen)
-        if (replaced.length > 0)
-            replaceFileDialog.ask(target, formatIndex, renderer.filesReplacedByExport(target, formatIndex))
+        const existing = renderer.filesReplacedByExport(target, formatIndex)
+        if (existing.some(file => inWindow || file !== chosen))
+            replaceFileDialog.ask(target, formatIndex, existing)
         else
             renderer.saveSceneAs(fileUrl(target), formatIndex)
     }
