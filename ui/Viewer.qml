@@ -58,6 +58,22 @@ Rectangle {
         fileSaveDialog.open()
     }
 
+    // Exports to the file chosen in the export dialog, asking first when that replaces files. A desktop
+    // dialog has asked already about the file it gave back; the in-window one asks nothing.
+    function exportToChosenFile(url, formatIndex, inWindow) {
+        const chosen = renderer.exportTargetPath(String(url), -1)
+        const target = renderer.exportTargetPath(String(url), formatIndex)
+        if (target === "") {
+            renderer.saveSceneAs(String(url), formatIndex) // reports that it names no local file
+            return
+        }
+        const existing = renderer.filesReplacedByExport(target, formatIndex)
+        if (existing.some(file => inWindow || file !== chosen))
+            replaceFileDialog.ask(target, formatIndex, existing)
+        else
+            renderer.saveSceneAs(fileUrl(target), formatIndex)
+    }
+
     function spawnQuitDialog() {
         const component = Qt.createComponent("QuitDialog.qml")
         if (component.status !== Component.Ready) {
@@ -216,7 +232,9 @@ Rectangle {
         parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         title: qsTr("Import file")
+        acceptLabel: qsTr("Import")
         nameFilters: renderer.getFileLoadFormatFilters()
+        onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileLoadDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
             loaderOverlay.running = true
@@ -232,11 +250,20 @@ Rectangle {
         parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
         title: qsTr("Export file")
+        acceptLabel: qsTr("Export")
         nameFilters: renderer.getFileSaveFormatFilters()
+        onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileSaveDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
-            renderer.saveSceneAs(String(selectedFile), selectedNameFilter.index)
+            root.exportToChosenFile(selectedFile, selectedNameFilter.index, renderer.isInWindowDialog(fileSaveDialog))
         }
+    }
+
+    ReplaceFileDialog {
+        id: replaceFileDialog
+
+        objectName: "replaceFileDialog"
+        onReplaceConfirmed: (path, formatIndex) => renderer.saveSceneAs(root.fileUrl(path), formatIndex)
     }
 
     Dropzone {

@@ -306,7 +306,7 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
         QTest::keyClick(&view, Qt::Key_Return);
         // The dialog's footer holds the name field and the buttons.
         QQuickItem* accept = findItem(nameField->parentItem(), [](QQuickItem* item) {
-            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Open";
+            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Export";
         });
         ASSERT_NE(accept, nullptr) << "the export dialog has an accept button";
         reports.notifications.clear();

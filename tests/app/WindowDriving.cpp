@@ -245,3 +245,32 @@ std::vector<QQuickItem*> quitDialogs(QQuickView& view)
             dialogs.push_back(child);
     return dialogs;
 }
+
+QQuickItem* buttonReading(QQuickView& view, const QString& text)
+{
+    return findItem(view.contentItem(), [&](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
+    });
+}
+
+void typeFileName(QQuickView& view, const QString& text)
+{
+    QQuickItem* nameField = findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
+    ASSERT_NE(nameField, nullptr) << "the file dialog has a file name field";
+    ASSERT_TRUE(waitUntil([&] { return nameField->isVisible() && waitFrames(view, 1); }));
+    clickItem(view, nameField);
+    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(&view, c.toLatin1());
+    EXPECT_EQ(nameField->property("text").toString(), text);
+    QTest::keyClick(&view, Qt::Key_Return);
+}
+
+QObject* openInWindowFileDialog(QQuickView& view)
+{
+    for (QObject* child : view.children())
+        if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
+            return child;
+    return nullptr;
+}

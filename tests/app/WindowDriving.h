@@ -101,5 +101,17 @@ QPoint middleOf(QQuickItem* item);
 // A synthesized left click (or of `button`) on the middle of the item.
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 
+// Qt's in-window file dialogs (drawn where the desktop offers none, as under Xvfb).
+
+// The visible button that reads `text` (a dialog's accept button, a question's answer); null when none.
+QQuickItem* buttonReading(QQuickView& view, const QString& text);
+
+// Clicks into the open file dialog's name field, selects what it holds and types `text` over it, ending
+// with Return (which ends the edit and leaves the dialog open).
+void typeFileName(QQuickView& view, const QString& text);
+
+// The open in-window file dialog's popup (its `background` is the dialog's face); null when none is open.
+QObject* openInWindowFileDialog(QQuickView& view);
+
 // The children of the root that run the quit confirmation (made at run time, so found by their function).
 std::vector<QQuickItem*> quitDialogs(QQuickView& view);

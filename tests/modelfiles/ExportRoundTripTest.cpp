@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include <ExportCompanions.h>
 #include <FbxDocumentIO.h>
 #include <FbxFixture.h>
 #include <FileFormatHandler.h>
@@ -181,9 +183,25 @@ TEST_P(ExportRoundTrip, WritesThePackedUVs)
     std::vector<std::pair<int, std::string>> notes;
     const auto connection = QObject::connect(&signaling, &Signaling::userNotification,
         [&](int severity, const QVariant& text) { notes.emplace_back(severity, text.toString().toStdString()); });
+    const auto filesInDir = [&dir] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+            files.insert(entry.path().string());
+        return files;
+    };
+    const std::set<std::string> before = filesInDir();
     const bool saved = SceneStorage::get().save(id, target, writerId, assimpId, error);
     QObject::disconnect(connection);
     ASSERT_TRUE(saved) << error;
+    // The files written beside the model are those that asking before replacing files asks about.
+    std::set<std::string> written;
+    for (const std::string& file : filesInDir())
+        if (!before.count(file))
+            written.insert(file);
+    std::set<std::string> announced{target};
+    for (const std::string& companion : exportCompanionFiles(target, assimpId))
+        announced.insert(companion);
+    EXPECT_EQ(written, announced);
 
     // Our import of the written file.
     const uuids::uuid back = uuids::uuid_system_generator()();

@@ -196,6 +196,43 @@ Item {
             compare([asPath(saves[0].args[0]), saves[0].args[1]], [data.path, 1])
         }
 
+        // An export that replaces files asks first: "Cancel" writes nothing, "Replace" exports. A desktop
+        // dialog has asked about the file it gave back, so only other files make the window ask.
+        function test_exportAsksBeforeReplacing_data() {
+            return [
+                { tag: "in-window dialog", inWindow: true, existing: ["/tmp/model.obj"], asks: true },
+                { tag: "desktop dialog, the chosen file", inWindow: false, existing: ["/tmp/model.obj"], asks: false },
+                { tag: "desktop dialog, a file beside it", inWindow: false, existing: ["/tmp/model.obj", "/tmp/model.mtl"],
+                  asks: true },
+                { tag: "nothing exists", inWindow: true, existing: [], asks: false },
+            ]
+        }
+
+        function test_exportAsksBeforeReplacing(data) {
+            const dialog = findChild(window, "fileSaveDialog")
+            const question = findChild(window, "replaceFileDialog")
+            renderer.sceneActive = true
+            renderer.currentScenePath = "/tmp/model.obj"
+            renderer.inWindowDialogs = data.inWindow
+            renderer.existingFiles = data.existing
+            for (const answer of data.asks ? ["reject", "accept"] : ["none"]) {
+                renderer.clear()
+                signaling.showFileSaveDialog()
+                dialog.accept()
+                tryVerify(() => !dialog.visible)
+                compare(question.opened || question.visible, data.asks)
+                if (data.asks) {
+                    compare(question.existingFiles, data.existing)
+                    compare(renderer.callsNamed("saveSceneAs").length, 0, "nothing written before the answer")
+                    question[answer]()
+                    tryVerify(() => !question.visible)
+                }
+                compare(renderer.callsNamed("saveSceneAs").length, answer === "reject" ? 0 : 1, answer)
+            }
+            renderer.existingFiles = []
+            renderer.inWindowDialogs = true
+        }
+
         // Signals that only pass something on, each with what it must change.
         function test_handlersPassOn_data() {
             return [

@@ -199,12 +199,17 @@ void FboInSGRenderer::quickSaveScene()
     if (!isSceneActive())
         return;
     const FileFormatHandler& formats = FileFormatHandler::get();
-    const QuickExportTarget target = quickExportTarget(
-        getCurrentScenePath().toStdString(), Options::get().getOption("quickSaveFormat").value_or(0),
-        getcurrentSceneFilter(), [&formats](unsigned row) { return formats.getExtensionForExportFormatIndex(row); },
-        [](const std::string& path) {
-            std::error_code ignored;
-            return std::filesystem::exists(std::filesystem::u8path(path), ignored);
+    const std::string source = getCurrentScenePath().toStdString();
+    const int choice = Options::get().getOption("quickSaveFormat").value_or(0);
+    const auto extensionOfRow = [&formats](unsigned row) { return formats.getExtensionForExportFormatIndex(row); };
+    // The format does not depend on which names are taken; a name is taken when the file or one that
+    // the format writes beside it exists.
+    const unsigned formatIndex =
+        quickExportTarget(source, choice, getcurrentSceneFilter(), extensionOfRow, [](const std::string&) { return false; })
+            .formatIndex;
+    const QuickExportTarget target =
+        quickExportTarget(source, choice, getcurrentSceneFilter(), extensionOfRow, [this, formatIndex](const std::string& path) {
+            return !filesReplacedByExport(QString::fromStdString(path), int(formatIndex)).isEmpty();
         });
     saveSceneAs(QUrl::fromLocalFile(QString::fromStdString(target.path)).toString(),
                 static_cast<int>(target.formatIndex));

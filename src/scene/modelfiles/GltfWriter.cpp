@@ -1,5 +1,7 @@
 #include "GltfWriter.h"
 
+#include "ExportCompanions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -364,16 +366,6 @@ bool keepImageUri(const std::string*, const std::string*, const tinygltf::Image*
     return false;
 }
 
-// The .bin file beside a text glTF: the file's own name made safe to stand in a URI as it is.
-std::string binaryFileName(const std::string& path)
-{
-    std::string stem = std::filesystem::path(path).stem().string();
-    for (char& c : stem)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
-            c = '_';
-    return (stem.empty() ? std::string("scene") : stem) + ".bin";
-}
-
 } // namespace
 
 std::string gltfImageUri(const std::string& texturePath, const std::string& gltfPath)
@@ -429,7 +421,7 @@ bool writeGltf(const aiScene& scene, const std::string& path, bool binary, std::
         return true;
     }
     if (!model.buffers.empty())
-        model.buffers[0].uri = binaryFileName(path);
+        model.buffers[0].uri = gltfBufferFileName(path);
     if (!writer.WriteGltfSceneToFile(&model, path, false, false, true, false)) {
         error = "The file could not be written: " + path;
         return false;

@@ -15,6 +15,10 @@ RendererMock {
     property string currentScenePath: ""
     property int currentSceneFilter: 0
     property bool uvIconsReady: false
+    // The files an export would replace, as filesReplacedByExport answers, and whether the dialogs are
+    // the in-window ones.
+    property var existingFiles: []
+    property bool inWindowDialogs: true
     property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
                                               editable: true })
 
@@ -42,6 +46,10 @@ RendererMock {
     function getCurrentScenePath() { return currentScenePath }
     function getcurrentSceneFilter() { return currentSceneFilter }
     function saveSceneAs(fileUrl, filterIndex) { record("saveSceneAs", arguments) }
+    function exportTargetPath(url, formatIndex) { return decodeURIComponent(String(url).replace(/^file:\/\//, "")) }
+    function filesReplacedByExport(path, formatIndex) { return existingFiles }
+    function isInWindowDialog(dialog) { return inWindowDialogs }
+    function fitInWindowDialog(dialog, theme, accent) { record("fitInWindowDialog", arguments) }
     function areUVIconsReady() { record("areUVIconsReady", arguments); return uvIconsReady }
     function getUVNames() { record("getUVNames", arguments); return uvNames }
     function keyAction(key, modifiers) { record("keyAction", arguments) }
