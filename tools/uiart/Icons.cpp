@@ -1,5 +1,8 @@
 #include "Icons.h"
 
+#include "Lettering.h"
+
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -100,14 +103,22 @@ const Drawing& subject(const std::string& name)
     return found->second;
 }
 
-// The start backdrop: a file dropped into a dashed frame, 240 x 240.
+// The start backdrop, 240 x 240: a dashed circle around a file dropping into a tray, and below it the
+// words that say how to open a model.
 Drawing backdrop()
 {
+    // Thirty dashes close the circle without a seam: the period is its circumference / 30.
+    char circle[160];
+    std::snprintf(circle, sizeof circle, R"(circle cx="120" cy="120" r="112" stroke-dasharray="14 %.3f")",
+                  2 * 3.14159265358979 * 112 / 30 - 14);
     return Drawing{240, 240,
-                   {stroke(R"(rect x="12" y="12" width="216" height="216" rx="16" stroke-dasharray="14 10")", 4, Ink::Second),
-                    fill(R"(path d="M84 48h52l24 24v72H84Z")"),
-                    stroke(R"(path d="M84 48h52l24 24v72H84ZM136 48v24h24")", 4, Ink::Second),
-                    stroke(R"(path d="M122 160v40M106 184l16 16 16-16")", 6, Ink::Second)}};
+                   {stroke(circle, 4, Ink::Second),
+                    fill(R"(path d="M95 42h34l16 16v50H95Z")"),
+                    stroke(R"(path d="M95 42h34l16 16v50H95ZM129 42v16h16")", 3.5, Ink::Second),
+                    stroke(R"(path d="M120 74v24M110 88l10 10 10-10")", 3.5, Ink::Second),
+                    stroke(R"(path d="M83 120v10h74v-10")", 3.5, Ink::Second),
+                    lettering(robotoMedium(), "Drag & drop", 22, 120, 166, Ink::Second),
+                    lettering(robotoRegular(), "or double click", 16, 120, 190, Ink::Second)}};
 }
 
 } // namespace
@@ -172,8 +183,8 @@ std::vector<ArtFile> iconFiles()
     std::vector<ArtFile> files;
     for (const Row& row : rows)
         files.push_back({std::string("icons/") + row.file + ".svg", subject(row.subject), row.ink, row.second});
-    // The backdrop: grey on the dark viewport; white with grey details on the light one.
+    // The backdrop: grey on the dark viewport; white with slate details and words on the light one.
     files.push_back({"ui-graphics/dragdrop_dark.svg", backdrop(), "#2e2e2e", grey});
-    files.push_back({"ui-graphics/dragdrop_light.svg", backdrop(), "#ffffff", slatePale});
+    files.push_back({"ui-graphics/dragdrop_light.svg", backdrop(), "#ffffff", slate});
     return files;
 }
