@@ -15,7 +15,7 @@ const std::string grey = "#888888";         // "_dark" files of sort, invert, mo
 const std::string greyDeep = "#666666";     // "_dark" eye, package, Hard and Organic
 const std::string black = "#000000";        // "magnify_dark.svg", "eye-off-outline.svg"
 const std::string slate = "#7a8597";        // "_dark_lt" files of the light theme
-const std::string slateDeep = "#476a7d";    // "close_dark_lt.svg", "delete-light_lt.svg"
+const std::string slateDeep = "#476a7d";    // "close_dark_lt.svg", "delete-light_lt.svg", the tiles' close and quit
 const std::string slatePale = "#9eaab9";    // "close24_light_lt.svg"
 
 Drawing icon(std::vector<Shape> shapes)
@@ -78,6 +78,8 @@ const std::map<std::string, Drawing>& subjects()
         {"close24", icon({stroke(R"(path d="M6 6l12 12M18 6L6 18")")})},
         {"close24_bold", icon({stroke(R"(path d="M6 6l12 12M18 6L6 18")", 3)})},
         {"close", icon({stroke(R"(path d="M7.5 7.5l9 9M16.5 7.5l-9 9")")})},
+        // Shown at 12 x 12: a larger cross in a bolder stroke, so that it keeps more than a pixel's width.
+        {"close_small", icon({stroke(R"(path d="M5 5l14 14M19 5L5 19")", 3.5)})},
         {"delete", icon({stroke(R"(path d="M4 6h16M9 6V3.5h6V6M6 6l1 14.5h10L18 6M10 10v7M14 10v7")")})},
         {"tile", icon({stroke(R"(path d="M3 3h18v18H3ZM9 3v18M15 3v18M3 9h18M3 15h18")", 1.5)})},
         {"quit", icon({stroke(R"(path d="M12 3v8")"), stroke(R"(path d="M7.5 5.8C4 8.3 3.5 13.5 6.5 16.8C9.5 20 14.5 20 17.5 16.8C20.5 13.5 20 8.3 16.5 5.8")")})},
@@ -168,11 +170,13 @@ std::vector<ArtFile> iconFiles()
         {"close24_dark", "close24", grey}, {"close24_light", "close24", light},
         {"close24_light_lt", "close24", slatePale}, {"close24_dark_lt", "close24", slate},
         {"close_light", "close", light}, {"close_dark_lt", "close", slateDeep},
+        {"close_small_light", "close_small", light}, {"close_small_dark_lt", "close_small", slateDeep},
         {"delete-dark", "delete", grey}, {"delete-light", "delete", light},
         {"delete-dark_lt", "delete", slate}, {"delete-light_lt", "delete", slateDeep},
+        // the quit dialog's icon, in the ink of each theme's text
+        {"quit_light", "quit", light}, {"quit_dark_lt", "quit", slateDeep},
         // named directly by the components
-        {"close24_bold_light", "close24_bold", light}, {"close_dark", "close", grey}, {"tile_dark", "tile", grey},
-        {"quit_light", "quit", light},
+        {"close24_bold_light", "close24_bold", light}, {"tile_dark", "tile", grey},
         {"info_error_default", "info_error", "#eb5e01"}, {"info_success_default", "info_success", "#3db9e7"},
         {"info_update_default", "info_update", "#fff3cd"}, {"info_warning_default", "info_warning", "#ffcc00"},
         {"minimize_dark", "minimize", grey}, {"minimize_light", "minimize", light},
