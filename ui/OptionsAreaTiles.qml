@@ -109,7 +109,9 @@ Rectangle {
                     sourceSize.width: 12
                     sourceSize.height: 12
                     fillMode: Image.PreserveAspectFit
-                    source: "../assets/icons/close_dark.svg"
+                    // Drawn for 12 pixels and for each theme's panel: a thin grey cross faded to 0.7
+                    // nearly vanished on the dark one.
+                    source: Style.closeButtonSmall
                     opacity: tileArea.opacityNormal
 
                     MouseArea {

@@ -62,7 +62,11 @@ Rectangle {
             height: 48
             y: 32
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "../assets/icons/quit_light.svg"
+            // Drawn at the shown size: the drawing's own 24 pixels blur when scaled up.
+            sourceSize.width: width
+            sourceSize.height: height
+            // In the ink of the theme's text: a light icon would vanish on the light panel.
+            source: Style.iconQuit
         }
 
         Text {

@@ -174,4 +174,6 @@ Theme {
     closeButtonDark24: themes[currentTheme].closeButtonDark24
     deleteTrashDark: themes[currentTheme].deleteTrashDark
     deleteTrashLight: themes[currentTheme].deleteTrashLight
+    closeButtonSmall: themes[currentTheme].closeButtonSmall
+    iconQuit: themes[currentTheme].iconQuit
 }

@@ -152,4 +152,6 @@ QtObject {
     property string closeButtonDark24
     property string deleteTrashDark
     property string deleteTrashLight
+    property string closeButtonSmall
+    property string iconQuit
 }

@@ -151,4 +151,6 @@ Theme {
     closeButtonDark24: "../assets/icons/close_light.svg"
     deleteTrashDark: "../assets/icons/delete-dark.svg"
     deleteTrashLight: "../assets/icons/delete-light.svg"
+    closeButtonSmall: "../assets/icons/close_small_light.svg"
+    iconQuit: "../assets/icons/quit_light.svg"
 }

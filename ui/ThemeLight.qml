@@ -151,4 +151,6 @@ Theme {
     closeButtonDark24: "../assets/icons/close_dark_lt.svg"
     deleteTrashDark: "../assets/icons/delete-dark_lt.svg"
     deleteTrashLight: "../assets/icons/delete-light_lt.svg"
+    closeButtonSmall: "../assets/icons/close_small_dark_lt.svg"
+    iconQuit: "../assets/icons/quit_dark_lt.svg"
 }

@@ -65,6 +65,18 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area, int toler
     return changed;
 }
 
+QString preferencesPath()
+{
+    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("app_window_tests/Quennix.settings");
+}
+
+void writePreferences(const QByteArray& json)
+{
+    QFile file(preferencesPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0)
+        ADD_FAILURE() << "cannot write " << preferencesPath().toStdString();
+}
+
 QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
     const QString path = QDir(folder.path()).filePath(name);

@@ -24,6 +24,13 @@ int channelDistance(QRgb a, QRgb b);
 // than tolerance in red, green or blue.
 int changedPixels(const QImage& a, const QImage& b, const QRect& area = {}, int tolerance = 0);
 
+// The preferences file of this process's configuration folder (see the test main).
+QString preferencesPath();
+
+// Replaces the preferences file, as an earlier run of the application would have left it; read at the
+// next start of the window.
+void writePreferences(const QByteArray& json);
+
 // Writes a model file with the given bytes into the folder: its path; a test failure and an empty path
 // when it could not be written.
 QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);

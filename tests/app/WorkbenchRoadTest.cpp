@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJSValue>
@@ -39,19 +38,6 @@ namespace {
 QString activeSceneId()
 {
     return QString::fromStdString(uuids::to_string(getRendererStorage().getActiveSceneId()));
-}
-
-// The preferences file of this process's configuration folder (see the test main).
-QString preferencesPath()
-{
-    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("app_window_tests/Quennix.settings");
-}
-
-void writePreferences(const QByteArray& json)
-{
-    QFile file(preferencesPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0)
-        ADD_FAILURE() << "cannot write " << preferencesPath().toStdString();
 }
 
 // The stored "firstRun"; nothing when the file or the member is missing.

@@ -105,4 +105,6 @@ var paths = [
     ["closeButtonDark24", "../assets/icons/close_light.svg", "../assets/icons/close_dark_lt.svg"],
     ["deleteTrashDark", "../assets/icons/delete-dark.svg", "../assets/icons/delete-dark_lt.svg"],
     ["deleteTrashLight", "../assets/icons/delete-light.svg", "../assets/icons/delete-light_lt.svg"],
+    ["closeButtonSmall", "../assets/icons/close_small_light.svg", "../assets/icons/close_small_dark_lt.svg"],
+    ["iconQuit", "../assets/icons/quit_light.svg", "../assets/icons/quit_dark_lt.svg"],
 ]

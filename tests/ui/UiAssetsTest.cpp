@@ -31,8 +31,7 @@ const QUrl qmlFolder("qrc:/Tarvolo/ui/");
 
 // Files that components name directly, not through the themes. Later components add theirs here.
 const std::vector<std::string> directlyNamed = {
-    "../assets/icons/close24_bold_light.svg",   "../assets/icons/close_dark.svg",
-    "../assets/icons/tile_dark.svg",            "../assets/icons/quit_light.svg",
+    "../assets/icons/close24_bold_light.svg",   "../assets/icons/tile_dark.svg",
     "../assets/icons/info_error_default.svg",   "../assets/icons/info_success_default.svg",
     "../assets/icons/info_update_default.svg",  "../assets/icons/info_warning_default.svg",
     "../assets/icons/minimize_dark.svg",        "../assets/icons/minimize_light.svg",
@@ -156,7 +155,7 @@ int largestChannelDifference(const QImage& a, const QImage& b)
 TEST(UiAssets, EveryThemePathLoads)
 {
     const std::vector<ThemePath> paths = themePaths();
-    ASSERT_EQ(paths.size(), 2u * 34u);
+    ASSERT_EQ(paths.size(), 2u * 36u);
     for (const ThemePath& path : paths) {
         SCOPED_TRACE(path.theme + "." + path.property + " = " + path.value);
         EXPECT_EQ(path.value.rfind("../assets/", 0), 0u);

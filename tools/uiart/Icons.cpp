@@ -1,5 +1,8 @@
 #include "Icons.h"
 
+#include "Lettering.h"
+
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -12,7 +15,7 @@ const std::string grey = "#888888";         // "_dark" files of sort, invert, mo
 const std::string greyDeep = "#666666";     // "_dark" eye, package, Hard and Organic
 const std::string black = "#000000";        // "magnify_dark.svg", "eye-off-outline.svg"
 const std::string slate = "#7a8597";        // "_dark_lt" files of the light theme
-const std::string slateDeep = "#476a7d";    // "close_dark_lt.svg", "delete-light_lt.svg"
+const std::string slateDeep = "#476a7d";    // "close_dark_lt.svg", "delete-light_lt.svg", the tiles' close and quit
 const std::string slatePale = "#9eaab9";    // "close24_light_lt.svg"
 
 Drawing icon(std::vector<Shape> shapes)
@@ -75,6 +78,8 @@ const std::map<std::string, Drawing>& subjects()
         {"close24", icon({stroke(R"(path d="M6 6l12 12M18 6L6 18")")})},
         {"close24_bold", icon({stroke(R"(path d="M6 6l12 12M18 6L6 18")", 3)})},
         {"close", icon({stroke(R"(path d="M7.5 7.5l9 9M16.5 7.5l-9 9")")})},
+        // Shown at 12 x 12: a larger cross in a bolder stroke, so that it keeps more than a pixel's width.
+        {"close_small", icon({stroke(R"(path d="M5 5l14 14M19 5L5 19")", 3.5)})},
         {"delete", icon({stroke(R"(path d="M4 6h16M9 6V3.5h6V6M6 6l1 14.5h10L18 6M10 10v7M14 10v7")")})},
         {"tile", icon({stroke(R"(path d="M3 3h18v18H3ZM9 3v18M15 3v18M3 9h18M3 15h18")", 1.5)})},
         {"quit", icon({stroke(R"(path d="M12 3v8")"), stroke(R"(path d="M7.5 5.8C4 8.3 3.5 13.5 6.5 16.8C9.5 20 14.5 20 17.5 16.8C20.5 13.5 20 8.3 16.5 5.8")")})},
@@ -100,14 +105,22 @@ const Drawing& subject(const std::string& name)
     return found->second;
 }
 
-// The start backdrop: a file dropped into a dashed frame, 240 x 240.
+// The start backdrop, 240 x 240: a dashed circle around a file dropping into a tray, and below it the
+// words that say how to open a model.
 Drawing backdrop()
 {
+    // Thirty dashes close the circle without a seam: the period is its circumference / 30.
+    char circle[160];
+    std::snprintf(circle, sizeof circle, R"(circle cx="120" cy="120" r="112" stroke-dasharray="14 %.3f")",
+                  2 * 3.14159265358979 * 112 / 30 - 14);
     return Drawing{240, 240,
-                   {stroke(R"(rect x="12" y="12" width="216" height="216" rx="16" stroke-dasharray="14 10")", 4, Ink::Second),
-                    fill(R"(path d="M84 48h52l24 24v72H84Z")"),
-                    stroke(R"(path d="M84 48h52l24 24v72H84ZM136 48v24h24")", 4, Ink::Second),
-                    stroke(R"(path d="M122 160v40M106 184l16 16 16-16")", 6, Ink::Second)}};
+                   {stroke(circle, 4, Ink::Second),
+                    fill(R"(path d="M95 42h34l16 16v50H95Z")"),
+                    stroke(R"(path d="M95 42h34l16 16v50H95ZM129 42v16h16")", 3.5, Ink::Second),
+                    stroke(R"(path d="M120 74v24M110 88l10 10 10-10")", 3.5, Ink::Second),
+                    stroke(R"(path d="M83 120v10h74v-10")", 3.5, Ink::Second),
+                    lettering(robotoMedium(), "Drag & drop", 22, 120, 166, Ink::Second),
+                    lettering(robotoRegular(), "or double click", 16, 120, 190, Ink::Second)}};
 }
 
 } // namespace
@@ -157,11 +170,13 @@ std::vector<ArtFile> iconFiles()
         {"close24_dark", "close24", grey}, {"close24_light", "close24", light},
         {"close24_light_lt", "close24", slatePale}, {"close24_dark_lt", "close24", slate},
         {"close_light", "close", light}, {"close_dark_lt", "close", slateDeep},
+        {"close_small_light", "close_small", light}, {"close_small_dark_lt", "close_small", slateDeep},
         {"delete-dark", "delete", grey}, {"delete-light", "delete", light},
         {"delete-dark_lt", "delete", slate}, {"delete-light_lt", "delete", slateDeep},
+        // the quit dialog's icon, in the ink of each theme's text
+        {"quit_light", "quit", light}, {"quit_dark_lt", "quit", slateDeep},
         // named directly by the components
-        {"close24_bold_light", "close24_bold", light}, {"close_dark", "close", grey}, {"tile_dark", "tile", grey},
-        {"quit_light", "quit", light},
+        {"close24_bold_light", "close24_bold", light}, {"tile_dark", "tile", grey},
         {"info_error_default", "info_error", "#eb5e01"}, {"info_success_default", "info_success", "#3db9e7"},
         {"info_update_default", "info_update", "#fff3cd"}, {"info_warning_default", "info_warning", "#ffcc00"},
         {"minimize_dark", "minimize", grey}, {"minimize_light", "minimize", light},
@@ -172,8 +187,8 @@ std::vector<ArtFile> iconFiles()
     std::vector<ArtFile> files;
     for (const Row& row : rows)
         files.push_back({std::string("icons/") + row.file + ".svg", subject(row.subject), row.ink, row.second});
-    // The backdrop: grey on the dark viewport; white with grey details on the light one.
+    // The backdrop: grey on the dark viewport; white with slate details and words on the light one.
     files.push_back({"ui-graphics/dragdrop_dark.svg", backdrop(), "#2e2e2e", grey});
-    files.push_back({"ui-graphics/dragdrop_light.svg", backdrop(), "#ffffff", slatePale});
+    files.push_back({"ui-graphics/dragdrop_light.svg", backdrop(), "#ffffff", slate});
     return files;
 }
