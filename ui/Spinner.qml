@@ -141,6 +141,11 @@ Rectangle {
             validator: spinner.validator
             selectByMouse: false
 
+            // Enter commits and hands the keys back to the window's hotkeys: the commit follows from the
+            // field's loss of the focus.
+            Keys.onReturnPressed: root.forceActiveFocus()
+            Keys.onEnterPressed: root.forceActiveFocus()
+
             // Typed text is reported as typed, neither clamped nor rounded; the commit reports the value.
             onTextEdited: {
                 const number = spinner.parseText(text, spinner.locale)

@@ -58,6 +58,12 @@ Rectangle {
         fileSaveDialog.open()
     }
 
+    // A closed file dialog leaves the keys with the window's content, which has no hotkeys: they come back
+    // here.
+    function takeBackKeys() {
+        root.forceActiveFocus()
+    }
+
     function spawnQuitDialog() {
         const component = Qt.createComponent("QuitDialog.qml")
         if (component.status !== Component.Ready) {
@@ -219,9 +225,11 @@ Rectangle {
         nameFilters: renderer.getFileLoadFormatFilters()
         onAccepted: {
             close()
+            root.takeBackKeys()
             loaderOverlay.running = true
             renderer.fileDropped(selectedFile)
         }
+        onRejected: root.takeBackKeys()
     }
 
     FileDialog {
@@ -235,8 +243,10 @@ Rectangle {
         nameFilters: renderer.getFileSaveFormatFilters()
         onAccepted: {
             close()
+            root.takeBackKeys()
             renderer.saveSceneAs(String(selectedFile), selectedNameFilter.index)
         }
+        onRejected: root.takeBackKeys()
     }
 
     Dropzone {

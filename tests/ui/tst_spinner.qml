@@ -329,6 +329,23 @@ WindowRoot {
             verify(inked(2, buttonsLeft) > 30, "the number is drawn")
         }
 
+        // Return commits the typed value and hands the keys back to the window.
+        function test_returnHandsTheKeysBackToTheWindow() {
+            make({ min: 0, max: 10, val: 1 })
+            const field = textField(spinner)
+            mouseClick(field, 30, 17)
+            verify(field.activeFocus)
+            typeText("3")
+            keyClick(Qt.Key_Return)
+            compare(spinner.val, 3)
+            verify(root.activeFocus, "the window's root holds the keys")
+            mouseClick(field, 30, 17)
+            typeText("4")
+            keyClick(Qt.Key_Enter)
+            compare(spinner.val, 4)
+            verify(root.activeFocus, "also after Enter")
+        }
+
         // The spin box holds 32-bit integers: a range past them is cut there, never wrapped around.
         function test_rangeBeyond32BitsIsClampedNotWrapped() {
             make({ decimals: 2, min: 0, max: 99999999, val: 1, stepSize: 1 })
