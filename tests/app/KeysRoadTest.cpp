@@ -156,8 +156,9 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
-// A cancelled import, a padding typed into its field and committed with Return, a cancelled export: the
-// hotkey right after each acts (Ctrl+O opens the import again, O shows the outliner, D the Stash).
+// An import cancelled with its button, a padding typed into its field and committed with Return, an export
+// cancelled with Escape: the hotkey right after each acts (Ctrl+O opens the import again, O shows the
+// outliner, D the Stash).
 TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
 {
     QTemporaryDir folder;
@@ -207,10 +208,9 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
         typeKey(view, Qt::Key_S, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
         ASSERT_TRUE(waitFrames(view, 1));
-        cancel = fileDialogButton(view, "Cancel");
-        ASSERT_NE(cancel, nullptr);
-        clickItem(view, cancel);
-        ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+        typeKey(view, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); })) << "Escape cancels the export";
+        EXPECT_TRUE(quitDialogs(view).empty()) << "the dialog's Escape does not reach the window";
         typeKey(view, Qt::Key_D);
         EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the cancelled export";
     });
