@@ -309,11 +309,9 @@ TEST(WorkbenchRoad, EscapeThenQuitEndsTheApplicationWithZero)
     QmlProblemWatch watch;
     int quitRequests = -1;
     const int result = runWindowUntilItQuits([&](QQuickView& view) {
-        QQuickItem* root = view.rootObject();
         ASSERT_NE(onboardingTitle(view), nullptr) << "the slides are shown";
         QObject* toggle = named(view, "viewmodeInterface");
         ASSERT_TRUE(toggle->property("isGeoMode").toBool());
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return !toggle->property("isGeoMode").toBool(); })) << "Space reaches the views";
 
