@@ -157,8 +157,8 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
 }
 
 // An import cancelled with its button, a padding typed into its field and committed with Return, an export
-// cancelled with Escape: the hotkey right after each acts (Ctrl+O opens the import again, O shows the
-// outliner, D the Stash).
+// cancelled with Escape, the Stash closed with its button: the hotkey right after each acts (Ctrl+O opens
+// the import again, O shows the outliner, D the Stash).
 TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
 {
     QTemporaryDir folder;
@@ -212,7 +212,15 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
         ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); })) << "Escape cancels the export";
         EXPECT_TRUE(quitDialogs(view).empty()) << "the dialog's Escape does not reach the window";
         typeKey(view, Qt::Key_D);
-        EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the cancelled export";
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the cancelled export";
+        auto* dashboard = qobject_cast<QQuickItem*>(named(view, "dashboard"));
+        QQuickItem* close = findItem(dashboard, "text", QStringLiteral("Close"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return dashboard->opacity() == 1.0; }));
+        clickItem(view, close);
+        ASSERT_TRUE(waitUntil([&] { return !shown(view, "dashboard"); }));
+        typeKey(view, Qt::Key_D);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the Stash's Close";
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
