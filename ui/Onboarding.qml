@@ -140,6 +140,9 @@ Rectangle {
                     Material.background: Style.accentColor
                     Material.foreground: Style.buttonTextColor
                     enabled: dlg.currentSlide !== 0
+                    // The slides take no keys: a focused button would hold them, and lose them when the
+                    // slides are gone, instead of the window's hotkeys.
+                    focusPolicy: Qt.NoFocus
                     onClicked: dlg.back()
                 }
 
@@ -154,6 +157,7 @@ Rectangle {
                     flat: true
                     Material.background: Style.accentColor
                     Material.foreground: Style.buttonTextColor
+                    focusPolicy: Qt.NoFocus
                     onClicked: dlg.next()
                 }
             }

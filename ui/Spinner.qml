@@ -34,6 +34,16 @@ Rectangle {
         spinner.ignoreChangeCallback = false
     }
 
+    // The value's font at its usual size.
+    FontMetrics {
+        id: usualSize
+
+        font.family: roboto_medium.font.family
+        font.weight: roboto_medium.font.weight
+        font.pixelSize: 12
+        font.letterSpacing: 0.1
+    }
+
     SpinBox {
         id: spinner
 
@@ -111,19 +121,30 @@ Rectangle {
         }
 
         contentItem: TextInput {
-            leftPadding: 0
-            rightPadding: 4
+            // The text keeps to the room left of the +/- buttons; a number too long for it at the usual
+            // size is set smaller, so that it stays whole instead of running under the buttons.
+            readonly property real room: width - leftPadding - rightPadding
+            readonly property real widthAtUsualSize: usualSize.advanceWidth(text)
+
+            leftPadding: 2
+            rightPadding: spinner.up.indicator.width + 2
             text: spinner.displayText
             color: Style.spinnerTextColor
             font.family: roboto_medium.font.family
             font.weight: roboto_medium.font.weight
-            font.pixelSize: 12
-            font.letterSpacing: 0.1
+            font.pixelSize: widthAtUsualSize > room ? Math.max(6, Math.floor(usualSize.font.pixelSize * room / widthAtUsualSize))
+                                                    : usualSize.font.pixelSize
+            font.letterSpacing: usualSize.font.letterSpacing
             horizontalAlignment: Qt.AlignHCenter
             verticalAlignment: Qt.AlignVCenter
             readOnly: !spinner.editable
             validator: spinner.validator
             selectByMouse: false
+
+            // Enter commits and hands the keys back to the window's hotkeys: the commit follows from the
+            // field's loss of the focus.
+            Keys.onReturnPressed: root.forceActiveFocus()
+            Keys.onEnterPressed: root.forceActiveFocus()
 
             // Typed text is reported as typed, neither clamped nor rounded; the commit reports the value.
             onTextEdited: {

@@ -74,6 +74,12 @@ Rectangle {
             renderer.saveSceneAs(fileUrl(target), formatIndex)
     }
 
+    // A closed file dialog leaves the keys with the window's content, which has no hotkeys: they come back
+    // here.
+    function takeBackKeys() {
+        root.forceActiveFocus()
+    }
+
     function spawnQuitDialog() {
         const component = Qt.createComponent("QuitDialog.qml")
         if (component.status !== Component.Ready) {
@@ -237,9 +243,11 @@ Rectangle {
         onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileLoadDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
+            root.takeBackKeys()
             loaderOverlay.running = true
             renderer.fileDropped(selectedFile)
         }
+        onRejected: root.takeBackKeys()
     }
 
     FileDialog {
@@ -255,8 +263,10 @@ Rectangle {
         onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileSaveDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
+            root.takeBackKeys()
             root.exportToChosenFile(selectedFile, selectedNameFilter.index, renderer.isInWindowDialog(fileSaveDialog))
         }
+        onRejected: root.takeBackKeys()
     }
 
     ReplaceFileDialog {

@@ -218,7 +218,6 @@ void expectImportKeys(QQuickView& view)
 {
     QObject* importDialog = named(view, "fileLoadDialog");
     ASSERT_NE(importDialog, nullptr);
-    view.rootObject()->forceActiveFocus();
     typeKey(view, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitFrames(view, 2));
     EXPECT_FALSE(importDialog->property("visible").toBool()) << "Ctrl+O no longer opens the import";

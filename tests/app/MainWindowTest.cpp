@@ -62,7 +62,6 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
         QQuickItem* root = view.rootObject();
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_O, Qt::ControlModifier);
         QObject* importDialog = named(view, "fileLoadDialog");
         ASSERT_NE(importDialog, nullptr);
@@ -98,14 +97,12 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         const QRgb middle = grab.pixel(viewsWidth / 2, grab.height() / 2);
         EXPECT_GT(channelDistance(middle, background), 24) << std::hex << middle << " against " << background;
 
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_Space);
         EXPECT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }))
             << "Space switches to the UV view";
         typeKey(view, Qt::Key_O);
         EXPECT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O opens the outliner";
 
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_S, Qt::ControlModifier);
         QObject* exportDialog = named(view, "fileSaveDialog");
         ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
@@ -113,7 +110,6 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         QMetaObject::invokeMethod(exportDialog, "reject");
         EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
 
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_Escape);
         EXPECT_EQ(quitDialogs(view).size(), 1u);
         typeKey(view, Qt::Key_Escape);

@@ -178,7 +178,6 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
     const QString exportPath = QDir(folder.path()).filePath("packed cube #2.obj");
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
-        QQuickItem* root = view.rootObject();
         QObject* overlay = named(view, "loaderOverlay");
         CoreReports reports;
         dropFile(view, modelPath);
@@ -287,7 +286,6 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
         EXPECT_GT(emptyPoints, 20);
 
         // Ctrl+S: the export dialog opens on the scene's own file; the user types a new name and accepts.
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_S, Qt::ControlModifier);
         QObject* exportDialog = named(view, "fileSaveDialog");
         ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
@@ -381,7 +379,6 @@ TEST(PackRoad, ModelChosenInTheImportDialogLoads)
     const QString path = writeModelFile(folder, "my cube.obj", cubeObj);
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
-        view.rootObject()->forceActiveFocus();
         typeKey(view, Qt::Key_O, Qt::ControlModifier);
         QObject* importDialog = named(view, "fileLoadDialog");
         ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";

@@ -245,7 +245,6 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         EXPECT_EQ(activeTiles(view), std::vector<int>{0});
 
         // The UV view of channel 0, then a click on the previews of tiles 1 and 3.
-        view.rootObject()->forceActiveFocus();
         typeKey(view, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }));
         ASSERT_TRUE(waitUntil([] { return !gl::viewmodeHandler.is3DInForeground(); })) << "the fade ends";
@@ -292,7 +291,6 @@ TEST(PanelsRoad, TilesShowTheChannelsSwitchAndClearThem)
         })) << "the UV view lost channel 0's edges";
         EXPECT_EQ(tile(view, 1)->property("name").toString(), "lightmap");
 
-        view.rootObject()->forceActiveFocus();
         typeKey(view, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(channelUVs(scene, 0, 0), cubeA);
         EXPECT_EQ(channelUVs(scene, 1, 0), cubeB);
@@ -372,7 +370,6 @@ TEST(PanelsRoad, TileDragsCopySwapQuickPackAndSetTheTarget)
 TEST(PanelsRoad, OutlinerRowSelectsAndItsEyeHidesTheObject)
 {
     runWithTwoCubes([](QQuickView& view, const uuids::uuid& scene) {
-        view.rootObject()->forceActiveFocus();
         typeKey(view, Qt::Key_O);
         ASSERT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O opens the outliner";
         ASSERT_TRUE(waitFrames(view, 2));

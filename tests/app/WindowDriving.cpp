@@ -127,6 +127,35 @@ void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(&view, key, modifiers);
 }
 
+void typeText(QQuickView& view, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(&view, c.toLatin1());
+}
+
+bool typePathIntoFileDialog(QQuickView& view, const QString& path)
+{
+    QTest::keyClick(&view, Qt::Key_L, Qt::ControlModifier);
+    QQuickItem* field = view.activeFocusItem();
+    if (!field || !field->inherits("QQuickTextInput")) {
+        ADD_FAILURE() << "Ctrl+L opens no location field in the file dialog";
+        return false;
+    }
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    typeText(view, path);
+    EXPECT_EQ(field->property("text").toString(), path);
+    QTest::keyClick(&view, Qt::Key_Return);
+    return true;
+}
+
+QQuickItem* fileDialogButton(QQuickView& view, const QString& label)
+{
+    QQuickItem* buttons = findItem(view.contentItem(), [](QQuickItem* item) { return item->inherits("QQuickDialogButtonBox"); });
+    return findItem(buttons, [&](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
+    });
+}
+
 int pixelsDrawnBy(QQuickView& view, const char* name)
 {
     return pixelsDrawnBy(view, named(view, name));

@@ -54,6 +54,16 @@ QString dropAndLoad(QQuickView& view, const QString& path);
 // may have taken that).
 void typeKey(QQuickView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Types the text into the window, character by character, as a user types it into the focused field.
+void typeText(QQuickView& view, const QString& text);
+
+// In the open file dialog: Ctrl+L for its location field, the path typed over what it holds, Return. False
+// when the dialog offers no location field.
+bool typePathIntoFileDialog(QQuickView& view, const QString& path);
+
+// The button of the open file dialog that reads `label`; null when no dialog shows one.
+QQuickItem* fileDialogButton(QQuickView& view, const QString& label);
+
 // How many pixels the picture changes when the named panel is hidden for a frame: none means that the
 // panel shows nothing.
 int pixelsDrawnBy(QQuickView& view, const char* name);

@@ -223,8 +223,8 @@ bool showsSlide(QQuickView& view, const QString& file)
 } // namespace
 
 // The first start (preferences saying "firstRun" 1) shows the five slides over the window; "next" walks
-// through them and "close" on the last stores the seen state at once. The next start, a new process on
-// the same configuration folder, shows none.
+// through them and "close" on the last stores the seen state at once, and the window's hotkeys act right
+// after. The next start, a new process on the same configuration folder, shows none.
 TEST(WorkbenchRoad, FirstStartShowsTheSlidesAndTheNextStartDoesNot)
 {
     if (isNextStart()) {
@@ -265,6 +265,20 @@ TEST(WorkbenchRoad, FirstStartShowsTheSlidesAndTheNextStartDoesNot)
         EXPECT_TRUE(waitUntil([&] { return onboardingTitle(view, "Congratulations!") == nullptr; }));
         EXPECT_EQ(storedFirstRun(), 0) << "the seen state is stored at once";
         EXPECT_FALSE(showsSlide(view, "Onboarding_Slide_05.png"));
+
+        // The window's keys act at once after the slides: Escape asks to quit; after "Cancel" O shows the
+        // outliner.
+        typeKey(view, Qt::Key_Escape);
+        const std::vector<QQuickItem*> dialogs = quitDialogs(view);
+        ASSERT_EQ(dialogs.size(), 1u) << "Escape right after the slides opens the quit dialog";
+        QQuickItem* cancel = findItem(dialogs.front(), "text", QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return dialogs.front()->opacity() == 1.0; }, 15000));
+        clickItem(view, cancel);
+        EXPECT_TRUE(waitUntil([&] { return quitDialogs(view).empty(); }));
+        EXPECT_FALSE(shown(view, "objectOutliner"));
+        typeKey(view, Qt::Key_O);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "objectOutliner"); })) << "O acts right after the quit dialog";
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
@@ -281,11 +295,9 @@ TEST(WorkbenchRoad, EscapeThenQuitEndsTheApplicationWithZero)
     QmlProblemWatch watch;
     int quitRequests = -1;
     const int result = runWindowUntilItQuits([&](QQuickView& view) {
-        QQuickItem* root = view.rootObject();
         ASSERT_NE(onboardingTitle(view), nullptr) << "the slides are shown";
         QObject* toggle = named(view, "viewmodeInterface");
         ASSERT_TRUE(toggle->property("isGeoMode").toBool());
-        root->forceActiveFocus();
         typeKey(view, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return !toggle->property("isGeoMode").toBool(); })) << "Space reaches the views";
 

@@ -291,6 +291,61 @@ WindowRoot {
                 verify(Math.abs(pixel[i] - expected[i]) <= 1, pixel + " expected " + expected)
         }
 
+        // The largest value of each placer's field shows whole between the field's left edge and the
+        // buttons, in a size that can still be read: with the buttons hidden, nothing of it lies where they are.
+        function test_largestValuesStayWholeLeftOfTheButtons_data() {
+            return [{ tag: "padding", props: { decimals: 2, min: 0, max: 128, val: 128 } },
+                    { tag: "size", props: { decimals: 0, min: 1, max: 32768, val: 32768, stepSize: 128 } },
+                    { tag: "texel density 1000", props: { decimals: 2, min: 0, max: 65536, val: 1000 }, size: 12 },
+                    { tag: "texel density", props: { decimals: 2, min: 0, max: 65536, val: 65536 } },
+                    { tag: "unit scale", props: { decimals: 2, min: 0.01, max: 21474836.47, val: 21474836.47 } }]
+        }
+
+        function test_largestValuesStayWholeLeftOfTheButtons(data) {
+            make(data.props)
+            const field = textField(spinner)
+            const buttonsLeft = upButton(spinner).x
+            const textLeft = field.leftPadding + (field.width - field.leftPadding - field.rightPadding - field.contentWidth) / 2
+            verify(textLeft >= 1, "starts inside the field: " + textLeft)
+            verify(textLeft + field.contentWidth <= buttonsLeft - 1,
+                   "ends before the buttons: " + (textLeft + field.contentWidth) + " of " + buttonsLeft)
+            verify(field.font.pixelSize >= 8, "readable: " + field.font.pixelSize + " px")
+            if (data.size)
+                compare(field.font.pixelSize, data.size, "a number that fits keeps the usual size")
+
+            upButton(spinner).visible = false
+            downButton(spinner).visible = false
+            waitForRendering(spinner)
+            const image = grabImage(spinner)
+            const background = rgb(Style.spinnerBGColor)
+            const inked = (x0, x1) => {
+                let count = 0
+                for (let y = 3; y < spinner.height - 3; ++y)
+                    for (let x = x0; x < x1; ++x)
+                        count += rgb(image.pixel(x, y)).some((c, i) => Math.abs(c - background[i]) > 40) ? 1 : 0
+                return count
+            }
+            compare(inked(buttonsLeft, spinner.width - 2), 0, "no ink where the buttons lie")
+            verify(inked(2, buttonsLeft) > 30, "the number is drawn")
+        }
+
+        // Return commits the typed value and hands the keys back to the window.
+        function test_returnHandsTheKeysBackToTheWindow() {
+            make({ min: 0, max: 10, val: 1 })
+            const field = textField(spinner)
+            mouseClick(field, 30, 17)
+            verify(field.activeFocus)
+            typeText("3")
+            keyClick(Qt.Key_Return)
+            compare(spinner.val, 3)
+            verify(root.activeFocus, "the window's root holds the keys")
+            mouseClick(field, 30, 17)
+            typeText("4")
+            keyClick(Qt.Key_Enter)
+            compare(spinner.val, 4)
+            verify(root.activeFocus, "also after Enter")
+        }
+
         // The spin box holds 32-bit integers: a range past them is cut there, never wrapped around.
         function test_rangeBeyond32BitsIsClampedNotWrapped() {
             make({ decimals: 2, min: 0, max: 99999999, val: 1, stepSize: 1 })

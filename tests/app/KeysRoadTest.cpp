@@ -1,0 +1,227 @@
+// The window's hotkeys on the real application (label gl): whatever takes the keys for a while (a file
+// dialog, a typed option value) hands them back when it closes or commits, so the next hotkey acts at once,
+// with no click into the viewport between. The whole road from opening a model to quitting runs on keys
+// and clicks alone.
+#include "WindowDriving.h"
+#include "WindowFixtures.h"
+#include "WindowRun.h"
+
+#include <SceneStorage.h>
+#include <Settings.h>
+#include <Signaling.h>
+#include <view/ViewmodeHandler.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRect>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The current UVs and UV indices of one channel of the first object.
+using ChannelState = std::pair<std::vector<float>, std::vector<std::uint32_t>>;
+
+ChannelState currentChannel(const uuids::uuid& scene, unsigned channel)
+{
+    UVChannelStorage& uvs = SceneStorage::get().getMeshStorage(scene, 0).uvChannels[channel];
+    const std::lock_guard lock(uvs);
+    return {std::vector<float>(uvs.currentUVs.begin(), uvs.currentUVs.end()),
+            std::vector<std::uint32_t>(uvs.currentIndices.begin(), uvs.currentIndices.end())};
+}
+
+// The views' picture once the fade between them rests and a change of the UVs is drawn.
+QImage settledPicture(QQuickView& view)
+{
+    EXPECT_TRUE(waitUntil([&] { return waitFrames(view, 1) && gl::viewmodeHandler.getBlendFactor() >= 1.f; }, 15000))
+        << "the UV view is in front: " << gl::viewmodeHandler.getBlendFactor();
+    EXPECT_TRUE(waitFrames(view, 3));
+    return view.grabWindow();
+}
+
+// The id of the scene that the window loaded while this lives; nothing until it has switched to it.
+std::optional<uuids::uuid> loadedScene(const CoreReports& reports)
+{
+    if (reports.loads.empty() || !reports.loads.front().success)
+        return std::nullopt;
+    const QString id = reports.loads.front().sceneId;
+    if (std::find(reports.switches.begin(), reports.switches.end(), id) == reports.switches.end())
+        return std::nullopt;
+    return uuids::uuid::from_string(id.toStdString());
+}
+
+// PACK clicked once the pack panel has slid into place; true when the job ended in success.
+bool packAndWait(QQuickView& view)
+{
+    auto* button = qobject_cast<QQuickItem*>(named(view, "buttonUnwrapExecute"));
+    QObject* panel = named(view, "unwrapMenu");
+    if (!button || !panel)
+        return false;
+    EXPECT_TRUE(waitUntil([&] { return panel->property("x").toInt() == view.width() - 496 && button->isVisible(); }));
+    EXPECT_TRUE(waitFrames(view, 2));
+    std::vector<std::pair<int, QString>> completions;
+    const QMetaObject::Connection reports = QObject::connect(
+        &signaling, &Signaling::progressUpdate, button, [&](int type, const QVariant&, const QVariant& text) {
+            if (type < 2)
+                completions.emplace_back(type, text.toString());
+        });
+    clickItem(view, button);
+    const bool ended = waitUntil([&] { return !completions.empty(); }, 60000);
+    QObject::disconnect(reports);
+    EXPECT_TRUE(ended) << "the job completes";
+    EXPECT_TRUE(!ended || completions.front().first == 0) << completions.front().second.toStdString();
+    return ended && completions.front().first == 0;
+}
+
+} // namespace
+
+// Ctrl+O, the model's path typed into the import dialog; PACK; Ctrl+S, a new file's path typed into the
+// export dialog; Ctrl+Z shows the source layout in the UV view, Ctrl+Y the packed one again; Escape and
+// "QUIT" end the application with 0. Each hotkey follows the step before it at once.
+TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString modelPath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString exportPath = QDir(folder.path()).filePath("cube packed.obj");
+    QmlProblemWatch watch;
+    bool reachedTheEnd = false;
+    const int result = runWindowUntilItQuits([&](QQuickView& view) {
+        CoreReports reports;
+        QObject* importDialog = named(view, "fileLoadDialog");
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
+        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(typePathIntoFileDialog(view, modelPath));
+        ASSERT_TRUE(waitUntil([&] { return loadedScene(reports).has_value(); }, 30000)) << "the typed model loads";
+        const uuids::uuid scene = *loadedScene(reports);
+        const unsigned target = Settings::get().accessSceneSettings(scene).readObjectSettings(0).targetMapChannel;
+        const ChannelState source = currentChannel(scene, target);
+
+        ASSERT_TRUE(packAndWait(view));
+        ASSERT_TRUE(waitUntil([&] { return !named(view, "viewmodeInterface")->property("isGeoMode").toBool(); }))
+            << "the pack shows the UV view";
+        const ChannelState packed = currentChannel(scene, target);
+        ASSERT_NE(packed, source);
+        const QImage packedPicture = settledPicture(view);
+
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
+        ASSERT_TRUE(waitFrames(view, 1));
+        reports.notifications.clear();
+        ASSERT_TRUE(typePathIntoFileDialog(view, exportPath));
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+        EXPECT_EQ(reports.notifications.front().first, 1);
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + exportPath);
+        EXPECT_TRUE(QFileInfo::exists(exportPath));
+        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+
+        typeKey(view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] { return currentChannel(scene, target) == source; })) << "Ctrl+Z undoes the pack";
+        EXPECT_FALSE(named(view, "viewmodeInterface")->property("isGeoMode").toBool()) << "the UV view stays";
+        const QImage sourcePicture = settledPicture(view);
+        // The upper half of the window, above the messages that the export and the undo add: the packed
+        // layout's inner edges cross it, the source layout (one square for every face) has none there.
+        const QRect upperHalf(0, 0, view.width(), view.height() / 2);
+        EXPECT_GT(changedPixels(packedPicture, sourcePicture, upperHalf, 24), 200) << "the UV view shows the source layout";
+
+        typeKey(view, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] { return currentChannel(scene, target) == packed; })) << "Ctrl+Y redoes the pack";
+        EXPECT_LT(changedPixels(packedPicture, settledPicture(view), upperHalf, 24), 20) << "the packed layout again";
+
+        typeKey(view, Qt::Key_Escape);
+        std::vector<QQuickItem*> dialogs;
+        ASSERT_TRUE(waitUntil([&] { return !(dialogs = quitDialogs(view)).empty(); })) << "Escape asks to quit";
+        QQuickItem* quit = findItem(dialogs.front(), "text", QStringLiteral("QUIT"));
+        ASSERT_NE(quit, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return dialogs.front()->opacity() == 1.0; }, 15000));
+        reachedTheEnd = true;
+        clickItem(view, quit);
+    });
+    EXPECT_TRUE(reachedTheEnd);
+    EXPECT_EQ(result, 0) << "QUIT ends the application with 0";
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// An import cancelled with its button, a padding typed into its field and committed with Return, an export
+// cancelled with Escape, the Stash closed with its button: the hotkey right after each acts (Ctrl+O opens
+// the import again, O shows the outliner, D the Stash).
+TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString modelPath = writeModelFile(folder, "cube.obj", cubeObj);
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        CoreReports reports;
+        QObject* importDialog = named(view, "fileLoadDialog");
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
+        ASSERT_TRUE(waitFrames(view, 1));
+        QQuickItem* cancel = fileDialogButton(view, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        clickItem(view, cancel);
+        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); }))
+            << "Ctrl+O acts right after the cancelled import";
+        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(typePathIntoFileDialog(view, modelPath));
+        ASSERT_TRUE(waitUntil([&] { return loadedScene(reports).has_value(); }, 30000)) << "the typed model loads";
+        const uuids::uuid scene = *loadedScene(reports);
+
+        // The padding's field: a click selects its text, the typed value replaces it, Return commits.
+        auto* panel = qobject_cast<QQuickItem*>(named(view, "unwrapMenu"));
+        ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->property("x").toInt() == view.width() - 496; }));
+        QQuickItem* paddingRow = findItem(panel, "name", QStringLiteral("Padding"));
+        ASSERT_NE(paddingRow, nullptr);
+        QQuickItem* field = findItem(paddingRow, [](QQuickItem* item) { return item->inherits("QQuickTextInput"); });
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(waitFrames(view, 1));
+        clickItem(view, field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        typeText(view, "5");
+        QTest::keyClick(&view, Qt::Key_Return);
+        EXPECT_EQ(field->property("text").toString(), "5.00");
+        EXPECT_EQ(Settings::get().accessSceneSettings(scene).readObjectSettings(0).padding, 5.0);
+        QObject* outliner = named(view, "objectOutliner");
+        const bool outlinerShown = outliner->property("visible").toBool();
+        typeKey(view, Qt::Key_O);
+        EXPECT_TRUE(waitUntil([&] { return outliner->property("visible").toBool() != outlinerShown; }))
+            << "O acts right after the committed value";
+        EXPECT_EQ(field->property("text").toString(), "5.00") << "the O did not reach the field";
+
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
+        ASSERT_TRUE(waitFrames(view, 1));
+        typeKey(view, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); })) << "Escape cancels the export";
+        EXPECT_TRUE(quitDialogs(view).empty()) << "the dialog's Escape does not reach the window";
+        typeKey(view, Qt::Key_D);
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the cancelled export";
+        auto* dashboard = qobject_cast<QQuickItem*>(named(view, "dashboard"));
+        QQuickItem* close = findItem(dashboard, "text", QStringLiteral("Close"));
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return dashboard->opacity() == 1.0; }));
+        clickItem(view, close);
+        ASSERT_TRUE(waitUntil([&] { return !shown(view, "dashboard"); }));
+        typeKey(view, Qt::Key_D);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the Stash's Close";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
