@@ -56,7 +56,12 @@ void Signaling::emitUpdateScenesList(const std::vector<QmlSceneData>& list)
 
 QString Signaling::rewriteForUser(std::string text) const
 {
-    ErrorMessageParser::parse(ActiveSceneState::get().getActiveSceneId(), text);
+    return rewriteForUser(ActiveSceneState::get().getActiveSceneId(), std::move(text));
+}
+
+QString Signaling::rewriteForUser(const uuids::uuid& scene, std::string text) const
+{
+    ErrorMessageParser::parse(scene, text);
     return QString::fromUtf8(text.c_str(), static_cast<qsizetype>(std::strlen(text.c_str())));
 }
 
@@ -79,7 +84,13 @@ void Signaling::emitAllScenesUnloaded()
 
 void Signaling::emitProgressUpdate(unsigned int type, double progress, std::string statusText)
 {
-    const QString text = rewriteForUser(std::move(statusText));
+    emitProgressUpdate(ActiveSceneState::get().getActiveSceneId(), type, progress, std::move(statusText));
+}
+
+void Signaling::emitProgressUpdate(const uuids::uuid& scene, unsigned int type, double progress,
+                                   std::string statusText)
+{
+    const QString text = rewriteForUser(scene, std::move(statusText));
     emit progressUpdate(static_cast<int>(type), QVariant(progress), QVariant(text));
 }
 

@@ -11,6 +11,7 @@
 #include "QmlMatcapData.h"
 #include "QmlObjectData.h"
 #include "QmlSceneData.h"
+#include "Uuid.h"
 
 class QQmlContext;
 class QQuickView;
@@ -41,6 +42,9 @@ public:
     void emitAllScenesUnloaded();
     // Texts are UTF-8, rewritten for the active scene and cut at their first NUL byte. Any thread.
     void emitProgressUpdate(unsigned int type, double progress, std::string statusText);
+    // The same for the reports of a packing job, rewritten for the job's scene (names, unit), which need
+    // not be the one on display.
+    void emitProgressUpdate(const uuids::uuid& scene, unsigned int type, double progress, std::string statusText);
     // severity: 0 error, 1 success, 2 update available, 3 warning.
     void emitUserNotification(int severity, std::string message);
     void emitUpdateUVIcons();
@@ -90,6 +94,7 @@ private:
     template <typename Row>
     void publish(std::vector<std::unique_ptr<Row>>& rows, const std::vector<Row>& list, const char* name);
     QString rewriteForUser(std::string text) const;
+    QString rewriteForUser(const uuids::uuid& scene, std::string text) const;
 
     QQmlContext* context = nullptr;
     QQuickView* view = nullptr;

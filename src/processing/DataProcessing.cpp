@@ -66,8 +66,12 @@ bool DataProcessing::executeProcessing(unsigned settingsIndex, const std::vector
         statusText = std::move(*reason);
         return false;
     }
-    if (const auto* metadata = store.getMetadata(sceneId))
-        unitScale = metadata->unitScale;
+    // The unit the scheduler took at the start; a job run on its own takes the scene's unit now.
+    auto unit = DataProcessingScheduler::getProcessedSceneUnit(sceneId);
+    if (!unit)
+        unit = store.getSceneUnit(sceneId);
+    if (unit)
+        unitScale = unit->scale;
 
     std::vector<unsigned> sourceChannels;
     std::vector<unsigned> targetChannels;

@@ -18,6 +18,7 @@ struct SchedulerState {
     std::atomic<unsigned> processingIndex{DataProcessingScheduler::mapThroughProcessedObjects};
     std::vector<unsigned> processedObjects;
     uuids::uuid runningScene;
+    std::optional<SceneContainer::SceneUnit> processedUnit; // of runningScene, taken at the start
     std::thread worker;
 
     // A job still running when the process ends is cancelled and joined here at the latest.
@@ -73,6 +74,8 @@ void DataProcessingScheduler::start(const SceneSettings& settings, const uuids::
                                     DataCallback callback)
 {
     SchedulerState& s = state();
+    // Taken before the scheduler's lock: the store's lock never nests inside it.
+    const std::optional<SceneContainer::SceneUnit> unit = SceneStorage::get().getSceneUnit(sceneId);
     std::lock_guard lock(s.isRunningMutex);
     if (s.isCurrentlyRunning)
         return;
@@ -83,6 +86,7 @@ void DataProcessingScheduler::start(const SceneSettings& settings, const uuids::
     s.cancelRequested = false;
     s.processedObjects = objectIds;
     s.runningScene = sceneId;
+    s.processedUnit = unit;
     try {
         s.worker = std::thread(&DataProcessingScheduler::processingThread, settings, sceneId, settingsIndex,
                                objectIds, callback, std::ref(s.cancelRequested));
@@ -111,6 +115,15 @@ std::vector<unsigned> DataProcessingScheduler::getProcessedObjects()
     SchedulerState& s = state();
     std::lock_guard lock(s.isRunningMutex);
     return s.processedObjects;
+}
+
+std::optional<SceneContainer::SceneUnit> DataProcessingScheduler::getProcessedSceneUnit(const uuids::uuid& sceneId)
+{
+    SchedulerState& s = state();
+    std::lock_guard lock(s.isRunningMutex);
+    if (s.runningScene != sceneId)
+        return std::nullopt;
+    return s.processedUnit;
 }
 
 void DataProcessingScheduler::setProcessingIndex(unsigned index)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "DataCallbackType.h"
+#include "SceneContainer.h"
 #include "Settings.h"
 #include "Uuid.h"
 
@@ -20,7 +22,8 @@ public:
     static constexpr unsigned mapThroughProcessedObjects = 0xFFFFFFFF;
 
     // Starts a job on a copy of the settings, unless one runs: a start while a job runs is dropped
-    // silently. A new job always starts without a cancel request.
+    // silently. A new job always starts without a cancel request. The job packs in the scene unit of
+    // this moment, whatever the user sets while it runs.
     static void start(const SceneSettings& settings, const uuids::uuid& sceneId, unsigned settingsIndex,
                       const std::vector<unsigned>& objectIds, DataCallback callback);
     // Asks the running job to cancel; does nothing while no job runs.
@@ -30,6 +33,9 @@ public:
 
     // The scene object indices of the current (or last) job, in job order.
     static std::vector<unsigned> getProcessedObjects();
+    // The scene unit that the current (or last) job took when it started, when that job packed the given
+    // scene: its density and its summary are in this unit. Nothing for another scene.
+    static std::optional<SceneContainer::SceneUnit> getProcessedSceneUnit(const uuids::uuid& sceneId);
     // mapThroughProcessedObjects: engine object positions are mapped through getProcessedObjects; any
     // other value names one scene object directly.
     static void setProcessingIndex(unsigned index);

@@ -23,16 +23,20 @@ struct DensityUnit {
     double scale = 1.0;
 };
 
+// Density summaries come from packing jobs: the unit is the one the scene's job packed in, whatever the
+// user set since; otherwise the scene's own.
 DensityUnit densityUnitOf(const uuids::uuid& sceneId)
 {
     DensityUnit unit;
-    const auto* metadata = SceneStorage::get().getMetadata(sceneId);
-    if (!metadata)
+    auto sceneUnit = DataProcessingScheduler::getProcessedSceneUnit(sceneId);
+    if (!sceneUnit)
+        sceneUnit = SceneStorage::get().getSceneUnit(sceneId);
+    if (!sceneUnit)
         return unit;
     const auto& names = SceneContainer::SceneUnitStrings;
-    if (metadata->unitIndex >= 0 && static_cast<std::size_t>(metadata->unitIndex) < names.size())
-        unit.name = names[static_cast<std::size_t>(metadata->unitIndex)];
-    unit.scale = densityUnitScale(metadata->unitScale);
+    if (sceneUnit->index >= 0 && static_cast<std::size_t>(sceneUnit->index) < names.size())
+        unit.name = names[static_cast<std::size_t>(sceneUnit->index)];
+    unit.scale = densityUnitScale(sceneUnit->scale);
     return unit;
 }
 

@@ -40,69 +40,11 @@
 
 namespace {
 
-// The UV of every polygon corner of one channel, in polygon order.
-using Polygon = std::vector<glm::vec2>;
-
-std::vector<Polygon> channelPolygons(const uuids::uuid& scene, unsigned object, unsigned channel)
-{
-    MeshDataStorage& mesh = SceneStorage::get().getMeshStorage(scene, object);
-    std::vector<Polygon> polygons;
-    if (channel >= mesh.uvChannels.size())
-        return polygons;
-    UVChannelStorage& uvs = mesh.uvChannels[channel];
-    const std::lock_guard lock(uvs);
-    std::size_t corner = 0;
-    for (std::uint32_t size : mesh.polygonSizes) {
-        Polygon polygon;
-        for (std::uint32_t i = 0; i < size && corner < uvs.currentIndices.size(); ++i, ++corner) {
-            const std::size_t at = std::size_t(uvs.currentIndices[corner]) * 3;
-            if (at + 1 < uvs.currentUVs.size())
-                polygon.emplace_back(uvs.currentUVs[at], uvs.currentUVs[at + 1]);
-        }
-        polygons.push_back(polygon);
-    }
-    return polygons;
-}
-
-// Window pixel of a UV point in the UV view: through the UV camera into the view's framebuffer (rows
-// bottom up), which the item shows upright inside the margins.
-QPoint uvPixel(glm::vec2 uv)
-{
-    const UVCamera& camera = gl::getActiveUVCamera();
-    const glm::vec4 clip = camera.getProjection() * camera.getLookAt() * glm::vec4(uv, 0.f, 1.f);
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::ivec4 viewport = camera.getViewport();
-    const glm::vec2 inView = (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
-    std::int32_t top = 0, right = 0, bottom = 0, left = 0;
-    gl::getViewportMargins(top, right, bottom, left);
-    return {left + int(std::floor(inView.x)), top + viewport.w - 1 - int(std::floor(inView.y))};
-}
-
-// The pixel nearest to the colour among the 3 x 3 around a point: a line one pixel wide may fall on either
-// neighbour.
-QRgb nearestAround(const QImage& image, QPoint point, QRgb colour)
-{
-    QRgb best = image.pixel(point);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const QRgb pixel = image.pixel(point + QPoint(dx, dy));
-            if (channelDistance(pixel, colour) < channelDistance(best, colour))
-                best = pixel;
-        }
-    return best;
-}
-
 float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b)
 {
     const glm::vec2 ab = b - a;
     const float t = glm::dot(ab, ab) > 0.f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
     return glm::length(p - (a + t * ab));
-}
-
-QRgb toRgb(const glm::vec4& colour)
-{
-    return qRgb(int(std::lround(colour.r * 255.f)), int(std::lround(colour.g * 255.f)),
-                int(std::lround(colour.b * 255.f)));
 }
 
 // The messages of the message panel, oldest first: (severity, text).
@@ -133,38 +75,6 @@ bool hasMessage(QQuickView& view, int severity, const QString& text)
 bool inUnitSquare(glm::vec2 uv)
 {
     return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
-}
-
-// A colour of the theme in use.
-QRgb themeColour(QQuickView& view, const char* name)
-{
-    QQmlExpression expression(qmlContext(view.rootObject()), view.rootObject(), QString("Style.") + name);
-    const QVariant colour = expression.evaluate();
-    if (expression.hasError() || !colour.canConvert<QColor>()) {
-        ADD_FAILURE() << "the theme has no colour " << name;
-        return 0;
-    }
-    return colour.value<QColor>().rgb();
-}
-
-// Whether a panel (or its shadow) lies over a window point, so that the views do not show there. Items
-// that fill the window (drop areas, layout frames) cover only what their visible children cover.
-bool coveredBy(QQuickItem* item, QQuickView& view, QPoint point)
-{
-    if (!item->isVisible() || item == viewportItem(view))
-        return false;
-    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (!area.contains(QRectF(QPointF(0, 0), QSizeF(view.size()))) && area.adjusted(-12, -12, 12, 12).contains(point))
-        return true;
-    // Some panels are sized by their children only.
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](QQuickItem* child) { return coveredBy(child, view, point); });
-}
-
-bool coveredByAPanel(QQuickView& view, QPoint point)
-{
-    return coveredBy(view.rootObject(), view, point);
 }
 
 } // namespace

@@ -218,7 +218,7 @@ TEST_F(SignalHub, AllScenesUnloadedArrivesAfterBothListsAreEmpty)
     EXPECT_TRUE(seen);
 }
 
-TEST_F(SignalHub, TextsAreRewrittenForTheActiveSceneAndCutAtTheFirstNul)
+TEST_F(SignalHub, TextsAreRewrittenForTheActiveOrTheJobsSceneAndCutAtTheFirstNul)
 {
     QStringList texts;
     QList<int> codes;
@@ -233,12 +233,17 @@ TEST_F(SignalHub, TextsAreRewrittenForTheActiveSceneAndCutAtTheFirstNul)
                                                    codes << severity;
                                                    texts << text.toString();
                                                });
+    // A job's reports name the objects of the job's scene, also while another one is shown.
+    const uuids::uuid packed = scenetest::makeScene(2);
+    SceneStorage::get().getMeshStorage(packed, 1).name = "Packed1";
     signaling.emitProgressUpdate(4, 0.25, std::string("Object 1: too small\0 tail", 25));
     signaling.emitUserNotification(0, "Object 2: failed");
+    signaling.emitProgressUpdate(packed, 5, 0.25, "Object 1: too small");
     QObject::disconnect(progress);
     QObject::disconnect(notification);
-    EXPECT_EQ(codes, QList<int>({4, 0}));
-    EXPECT_EQ(texts, QStringList({"A1: too small", "A2: failed"}));
+    SceneStorage::get().discardScene(packed);
+    EXPECT_EQ(codes, QList<int>({4, 0, 5}));
+    EXPECT_EQ(texts, QStringList({"A1: too small", "A2: failed", "Packed1: too small"}));
 }
 
 TEST_F(SignalHub, SmallNotificationsAndQueries)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QJSValue>
 #include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QImage>
@@ -14,6 +16,8 @@
 #include <QMutex>
 #include <QPoint>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRect>
@@ -303,3 +307,92 @@ QObject* openInWindowFileDialog(QQuickView& view)
             return child;
     return nullptr;
 }
+
+namespace {
+
+bool coveredBy(QQuickItem* item, QQuickView& view, QPoint point)
+{
+    if (!item->isVisible() || item == viewportItem(view))
+        return false;
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!area.contains(QRectF(QPointF(0, 0), QSizeF(view.size()))) && area.adjusted(-12, -12, 12, 12).contains(point))
+        return true;
+    // Some panels are sized by their children only.
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return coveredBy(child, view, point); });
+}
+
+} // namespace
+
+bool coveredByAPanel(QQuickView& view, const QPoint& point)
+{
+    return coveredBy(view.rootObject(), view, point);
+}
+
+QRgb themeColour(QQuickView& view, const char* name)
+{
+    QQmlExpression expression(qmlContext(view.rootObject()), view.rootObject(), QString("Style.") + name);
+    const QVariant colour = expression.evaluate();
+    if (expression.hasError() || !colour.canConvert<QColor>()) {
+        ADD_FAILURE() << "the theme has no colour " << name;
+        return 0;
+    }
+    return colour.value<QColor>().rgb();
+}
+
+bool switchSceneInStash(QQuickView& view, const QString& sceneId)
+{
+    auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
+    QObject* dashboard = named(view, "dashboard");
+    QQuickItem* entry = sidebar ? findItem(sidebar, "label", QStringLiteral("Stash")) : nullptr;
+    if (!entry || !dashboard)
+        return false;
+    clickItem(view, entry);
+    if (!waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; }, 15000))
+        return false;
+    // The tiles are made anew at each opening.
+    QVariant tiles = dashboard->property("sceneElements");
+    if (tiles.canConvert<QJSValue>())
+        tiles = tiles.value<QJSValue>().toVariant();
+    for (const QVariant& element : tiles.toList()) {
+        auto* tile = qobject_cast<QQuickItem*>(element.value<QObject*>());
+        if (!tile || tile->property("uuid").toString() != sceneId)
+            continue;
+        clickItem(view, tile);
+        return waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000);
+    }
+    return false;
+}
+
+namespace {
+
+QQuickItem* channelTile(QQuickView& view, int channel)
+{
+    QObject* list = named(view, "uvChannelList");
+    const QVariantList tiles = list ? list->property("uvChannelItems").toList() : QVariantList();
+    return channel < tiles.size() ? qobject_cast<QQuickItem*>(tiles.at(channel).value<QObject*>()) : nullptr;
+}
+
+} // namespace
+
+void clickChannelTile(QQuickView& view, int channel)
+{
+    QQuickItem* tile = channelTile(view, channel);
+    QQuickItem* preview = tile ? tile->findChild<QQuickItem*>(QStringLiteral("previewArea")) : nullptr;
+    if (!preview) {
+        ADD_FAILURE() << "no preview of channel " << channel;
+        return;
+    }
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(preview));
+}
+
+std::vector<int> channelsMarkedShown(QQuickView& view)
+{
+    std::vector<int> shownChannels;
+    for (int channel = 0; channel < 8; ++channel)
+        if (QQuickItem* tile = channelTile(view, channel); tile && tile->property("active").toBool())
+            shownChannels.push_back(channel);
+    return shownChannels;
+}
+

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -125,3 +126,23 @@ QObject* openInWindowFileDialog(QQuickView& view);
 
 // The children of the root that run the quit confirmation (made at run time, so found by their function).
 std::vector<QQuickItem*> quitDialogs(QQuickView& view);
+
+// Whether a panel (or its shadow) lies over a window point, so that the views do not show there. Items
+// that fill the window (drop areas, layout frames) cover only what their visible children cover.
+bool coveredByAPanel(QQuickView& view, const QPoint& point);
+
+// A colour of the theme in use (a property of Style); a test failure and black when it has none.
+QRgb themeColour(QQuickView& view, const char* name);
+
+// Driving scenes and channels.
+
+// Opens the Stash from the sidebar and clicks the tile of the scene: false when the Stash did not show
+// such a tile or did not close.
+bool switchSceneInStash(QQuickView& view, const QString& sceneId);
+
+// Clicks the preview of a channel's tile in the channel list, which shows that channel.
+void clickChannelTile(QQuickView& view, int channel);
+
+// The channels whose tiles the channel list marks as shown.
+std::vector<int> channelsMarkedShown(QQuickView& view);
+

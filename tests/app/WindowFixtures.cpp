@@ -1,5 +1,9 @@
 #include "WindowFixtures.h"
 
+#include <Navigation.h>
+#include <SceneStorage.h>
+#include <ViewportFrame.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +13,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 const char* const cubeObj = R"(o Cube
 v -1 -1 -1
@@ -86,4 +92,55 @@ QString writeModelFile(const QTemporaryDir& folder, const QString& name, const Q
         return {};
     }
     return path;
+}
+
+std::vector<Polygon> channelPolygons(const uuids::uuid& scene, unsigned object, unsigned channel)
+{
+    MeshDataStorage& mesh = SceneStorage::get().getMeshStorage(scene, object);
+    std::vector<Polygon> polygons;
+    if (channel >= mesh.uvChannels.size())
+        return polygons;
+    UVChannelStorage& uvs = mesh.uvChannels[channel];
+    const std::lock_guard lock(uvs);
+    std::size_t corner = 0;
+    for (std::uint32_t size : mesh.polygonSizes) {
+        Polygon polygon;
+        for (std::uint32_t i = 0; i < size && corner < uvs.currentIndices.size(); ++i, ++corner) {
+            const std::size_t at = std::size_t(uvs.currentIndices[corner]) * 3;
+            if (at + 1 < uvs.currentUVs.size())
+                polygon.emplace_back(uvs.currentUVs[at], uvs.currentUVs[at + 1]);
+        }
+        polygons.push_back(polygon);
+    }
+    return polygons;
+}
+
+QPoint uvPixel(glm::vec2 uv)
+{
+    const UVCamera& camera = gl::getActiveUVCamera();
+    const glm::vec4 clip = camera.getProjection() * camera.getLookAt() * glm::vec4(uv, 0.f, 1.f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::ivec4 viewport = camera.getViewport();
+    const glm::vec2 inView = (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+    std::int32_t top = 0, right = 0, bottom = 0, left = 0;
+    gl::getViewportMargins(top, right, bottom, left);
+    return {left + int(std::floor(inView.x)), top + viewport.w - 1 - int(std::floor(inView.y))};
+}
+
+QRgb nearestAround(const QImage& image, QPoint point, QRgb colour)
+{
+    QRgb best = image.pixel(point);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QRgb pixel = image.pixel(point + QPoint(dx, dy));
+            if (channelDistance(pixel, colour) < channelDistance(best, colour))
+                best = pixel;
+        }
+    return best;
+}
+
+QRgb toRgb(const glm::vec4& colour)
+{
+    return qRgb(int(std::lround(colour.r * 255.f)), int(std::lround(colour.g * 255.f)),
+                int(std::lround(colour.b * 255.f)));
 }

@@ -5,7 +5,14 @@
 #include <QRgb>
 #include <QString>
 
+#include <Uuid.h>
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
 class QImage;
+class QPoint;
 class QTemporaryDir;
 
 // Model text and pixel comparison shared by the window tests.
@@ -34,3 +41,19 @@ void writePreferences(const QByteArray& json);
 // Writes a model file with the given bytes into the folder: its path; a test failure and an empty path
 // when it could not be written.
 QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
+
+// What the UV view shows.
+
+// The UV of every polygon corner of one channel of one object, in polygon order.
+using Polygon = std::vector<glm::vec2>;
+std::vector<Polygon> channelPolygons(const uuids::uuid& scene, unsigned object, unsigned channel);
+
+// Window pixel of a UV point in the UV view: through the UV camera into the view's framebuffer (rows
+// bottom up), which the item shows upright inside the margins.
+QPoint uvPixel(glm::vec2 uv);
+
+// The pixel nearest to the colour among the 3 x 3 around a point: a line one pixel wide may fall on either
+// neighbour.
+QRgb nearestAround(const QImage& image, QPoint point, QRgb colour);
+
+QRgb toRgb(const glm::vec4& colour);

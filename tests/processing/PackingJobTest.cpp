@@ -236,6 +236,44 @@ TEST_F(PackingJob, HandsTheEngineOptionsFromTheSettingsIndexWithOneDensityScale)
     }
 }
 
+// The user turns the scene unit back and forth while a job runs: the job packs and reports in the unit of
+// its start, and no read of the unit races the changes.
+TEST_F(PackingJob, UnitChangedDuringARunLeavesTheRunInItsStartingUnit)
+{
+    const auto scene = makeScene({{"A", 2}, {"B", 1}}, 2, 2.0);
+    const auto settings = settingsFor(scene, [](unsigned, ObjectSettings& s) {
+        s.useDensity = true;
+        s.density = 100.0;
+    });
+    JobRecorder recorder(scene);
+    DataProcessing::setPackEngine(scripted::install(slowScript(3, 110ms)));
+    DataProcessingScheduler::start(settings, scene, 0, {0, 1}, recorder.callback());
+    std::atomic<bool> ended{false};
+    std::thread user([&] {
+        for (int i = 0; !ended; ++i) {
+            const SceneContainer::SceneUnit unit = i % 2 ? SceneContainer::SceneUnit{1, 0.5}
+                                                         : SceneContainer::SceneUnit{4, 2.54};
+            SceneStorage::get().setSceneUnit(scene, unit);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    const bool endedInTime = recorder.waitForEnd();
+    ended = true;
+    user.join();
+    ASSERT_TRUE(endedInTime);
+
+    const auto calls = scripted::calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_DOUBLE_EQ(calls[0].options.density, 200.0) << "100 per metre at 2 model units per metre";
+    const auto completions = recorder.reportsOf(DataCallbackType::COMPLETE_SUCCESS);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].text.rfind("50.000%  |  6.17px/m  |  ", 0), 0u) << completions[0].text;
+    // The scene keeps the user's last unit for the next run.
+    const auto unit = SceneStorage::get().getSceneUnit(scene);
+    ASSERT_TRUE(unit.has_value());
+    EXPECT_NE(unit->index, 2);
+}
+
 TEST_F(PackingJob, KeepObjectsHandAllPolygonsOverAsLocked)
 {
     const auto scene = makeScene({{"Keep", 3}, {"Pack", 2}, {"Pinned", 2}});

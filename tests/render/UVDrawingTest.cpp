@@ -59,11 +59,13 @@ protected:
         return scene;
     }
 
-    // The render mesh of every UV view instance, by (object, channel).
-    std::map<std::pair<std::uint32_t, std::uint32_t>, const quilm3d::RenderMesh*> uvMeshes()
+    // The render mesh of every UV view instance of the scene (the active one when none is named), by
+    // (object, channel).
+    using UVMeshes = std::map<std::pair<std::uint32_t, std::uint32_t>, const quilm3d::RenderMesh*>;
+    UVMeshes uvMeshes(const quilm3d::Scene* scene = nullptr)
     {
-        std::map<std::pair<std::uint32_t, std::uint32_t>, const quilm3d::RenderMesh*> meshes;
-        for (const auto& instance : getRendererStorage().getActiveScene()->getOIs())
+        UVMeshes meshes;
+        for (const auto& instance : (scene ? scene : getRendererStorage().getActiveScene())->getOIs())
             if (instance->getTypeTag() == 4u)
                 meshes[{*instance->getObjectIndexTag(), std::get<std::uint32_t>(*instance->getUserData("uvIndex"))}] =
                     instance->getRenderMesh();
@@ -127,8 +129,8 @@ TEST_F(UVDrawing, TwoRequestsBeforeAFrameBothRebuild)
     const auto before = uvMeshes();
     ASSERT_EQ(before.size(), 6u);
 
-    gl::requestUVUpdate({0}, {1}); // say an undo of object 0's channel 1
-    gl::requestUVUpdate({2}, {0}); // then a pack of object 2's channel 0
+    gl::requestUVUpdate(sceneId, {0}, {1}); // say an undo of object 0's channel 1
+    gl::requestUVUpdate(sceneId, {2}, {0}); // then a pack of object 2's channel 0
     gl::updateUVs();
     const auto after = uvMeshes();
     EXPECT_NE(after.at({0, 1}), before.at({0, 1})) << "first request";
@@ -138,6 +140,39 @@ TEST_F(UVDrawing, TwoRequestsBeforeAFrameBothRebuild)
 
     gl::updateUVs(); // nothing pending any more
     EXPECT_EQ(uvMeshes(), after);
+}
+
+// A pack or an undo of a scene that is not on display rebuilds that scene's UV view, not the shown one's.
+TEST_F(UVDrawing, RequestsRebuildTheSceneTheyNameWhicheverIsShown)
+{
+    Object a = docfixture::quad("A"), b = docfixture::quad("B", 2.f);
+    for (Object* object : {&a, &b})
+        object->channels = {docfixture::cornerChannel(*object, 0), docfixture::cornerChannel(*object, 1)};
+    quilm3d::Scene& shown = load({a, b});
+    const uuids::uuid hiddenId = docfixture::makeDocument({a, b});
+    ASSERT_TRUE(gl::loadScene(hiddenId, "/models/uv.fbx"));
+    quilm3d::Scene* hidden = getRendererStorage().findScene(hiddenId);
+    ASSERT_NE(hidden, nullptr);
+    for (unsigned object = 0; object < 2; ++object)
+        for (unsigned channel : {0u, 1u})
+            UVLoader::addUV(hidden, object, channel, {});
+    ASSERT_EQ(getRendererStorage().getActiveSceneId(), sceneId);
+    const auto shownBefore = uvMeshes(&shown);
+    const auto hiddenBefore = uvMeshes(hidden);
+
+    gl::requestUVUpdate(hiddenId, {0}, {1});       // a pack of the hidden scene's object 0 ends
+    gl::requestUVUpdate(sceneId, {1}, {0});        // and an edit of the shown scene, before one frame
+    gl::requestUVUpdate(uuids::uuid_system_generator{}(), {0}, {0}); // a scene closed meanwhile is skipped
+    gl::updateUVs();
+    const auto shownAfter = uvMeshes(&shown);
+    const auto hiddenAfter = uvMeshes(hidden);
+    EXPECT_NE(hiddenAfter.at({0, 1}), hiddenBefore.at({0, 1})) << "the hidden scene's packed channel";
+    EXPECT_NE(shownAfter.at({1, 0}), shownBefore.at({1, 0})) << "the shown scene's edited channel";
+    for (const auto& pair : {std::pair{0u, 0u}, {1u, 0u}, {1u, 1u}})
+        EXPECT_EQ(hiddenAfter.at(pair), hiddenBefore.at(pair)) << pair.first << "/" << pair.second;
+    for (const auto& pair : {std::pair{0u, 0u}, {0u, 1u}, {1u, 1u}})
+        EXPECT_EQ(shownAfter.at(pair), shownBefore.at(pair)) << pair.first << "/" << pair.second;
+    gl::unloadScene(hiddenId);
 }
 
 TEST_F(UVDrawing, ChannelEdgesOverTheGuides)

@@ -149,8 +149,9 @@ private:
     // The completion of a successful packing run, on the GUI thread.
     void completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
                          const std::vector<std::uint32_t>& targetChannels);
-    // Queues the icons of changed channels of the scene and, when it is the scene on display, the rebuild
-    // of its UV view; the channel shown is switched again when it is among `shownIfActive`.
+    // Queues the rebuild of the scene's UV-view meshes and icons of the changed channels, whichever scene
+    // is on display; when it is the scene on display, the channel shown is switched again when it is among
+    // `shownIfActive`.
     void refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
                          const std::vector<std::uint32_t>& channels, const std::vector<std::uint32_t>& shownIfActive);
     bool applyHistoryStep(bool redo);

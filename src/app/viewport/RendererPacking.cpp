@@ -103,7 +103,7 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
     QPointer<FboInSGRenderer> item(this);
     DataCallback callback = [scene, objectIds, targetChannels, item](DataCallbackType kind, double progress,
                                                                      const std::string& text) {
-        signaling.emitProgressUpdate(static_cast<unsigned>(kind), progress, text);
+        signaling.emitProgressUpdate(scene, static_cast<unsigned>(kind), progress, text);
         if (kind != DataCallbackType::COMPLETE_SUCCESS)
             return;
         dispatchToMainThread([scene, objectIds, targetChannels, item]() {
@@ -122,10 +122,12 @@ bool FboInSGRenderer::processUV(bool quick, int sourceChannel, int targetChannel
 void FboInSGRenderer::completePacking(const uuids::uuid& scene, const std::vector<std::uint32_t>& objectIds,
                                       const std::vector<std::uint32_t>& targetChannels)
 {
-    gl::requestUVUpdate(objectIds, targetChannels);
-    for (std::uint32_t channel : targetChannels)
-        pendingUVIconChannels.push_back({scene, channel});
+    // The packed scene may have been left for another while the job ran: its views and icons are
+    // rebuilt all the same, but the view and channel on display belong to the scene that is shown.
+    refreshChannels(scene, objectIds, targetChannels, {});
     requestSynchronize();
+    if (scene != getRendererStorage().getActiveSceneId())
+        return;
     // A scene without objects has no first target channel: the list keeps its channel.
     if (!targetChannels.empty())
         signaling.emitRequestMapChannelChange(static_cast<int>(targetChannels.front()));
@@ -142,12 +144,13 @@ void FboInSGRenderer::refreshChannels(const uuids::uuid& scene, const std::vecto
                                       const std::vector<std::uint32_t>& channels,
                                       const std::vector<std::uint32_t>& shownIfActive)
 {
+    gl::requestUVUpdate(scene, objects, channels);
     for (std::uint32_t channel : channels)
         pendingUVIconChannels.push_back({scene, channel});
-    // The UV view rebuilds the objects of the scene on display: a step of another scene leaves it be.
+    // The 3D view's texture coordinates, seams and stretch are those of the scene on display; another
+    // scene's are rebuilt when it is shown again (the switch shows a channel anew).
     if (scene != getRendererStorage().getActiveSceneId())
         return;
-    gl::requestUVUpdate(objects, channels);
     const std::uint32_t shown = getRendererStorage().getActiveUVMap();
     if (std::find(shownIfActive.begin(), shownIfActive.end(), shown) != shownIfActive.end())
         runWithGLContext([shown]() { gl::setActiveUVMap(static_cast<std::int32_t>(shown)); });

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 #include <AppInfo.h>
 #include <Logging.h>
 #include <Options.h>
@@ -15,10 +17,11 @@
 
 namespace {
 
-SceneContainer::SceneMetadata* activeMetadata()
+// Through the store's lock: a packing job reads the unit of its scene while it runs.
+std::optional<SceneContainer::SceneUnit> activeSceneUnit()
 {
     const uuids::uuid scene = getRendererStorage().getActiveSceneId();
-    return scene.is_nil() ? nullptr : SceneStorage::get().getMetadata(scene);
+    return scene.is_nil() ? std::nullopt : SceneStorage::get().getSceneUnit(scene);
 }
 
 } // namespace
@@ -73,8 +76,8 @@ QString FboInSGRenderer::getAboutString()
 
 QString FboInSGRenderer::getSceneUnitString()
 {
-    const SceneContainer::SceneMetadata* metadata = activeMetadata();
-    return metadata ? sceneunit::unitText(metadata->unitScale, metadata->unitIndex) : QString();
+    const auto unit = activeSceneUnit();
+    return unit ? sceneunit::unitText(unit->scale, unit->index) : QString();
 }
 
 QString FboInSGRenderer::getSceneUnitType()
@@ -84,20 +87,20 @@ QString FboInSGRenderer::getSceneUnitType()
 
 int FboInSGRenderer::getSceneUnitTypeIndex()
 {
-    const SceneContainer::SceneMetadata* metadata = activeMetadata();
-    return metadata ? metadata->unitIndex : 0;
+    const auto unit = activeSceneUnit();
+    return unit ? unit->index : 0;
 }
 
 float FboInSGRenderer::getSceneUnitScale()
 {
-    const SceneContainer::SceneMetadata* metadata = activeMetadata();
-    return metadata ? static_cast<float>(metadata->unitScale) : 1.0f;
+    const auto unit = activeSceneUnit();
+    return unit ? static_cast<float>(unit->scale) : 1.0f;
 }
 
 void FboInSGRenderer::setSceneUnit(int unitTypeIndex, float unitScale)
 {
-    SceneContainer::SceneMetadata* metadata = activeMetadata();
-    if (!metadata)
+    const uuids::uuid scene = getRendererStorage().getActiveSceneId();
+    if (scene.is_nil())
         return;
     // The unit names are read from a table of seven, and densities are divided by the scale.
     if (!sceneunit::isValidUnit(unitTypeIndex, unitScale)) {
@@ -105,8 +108,7 @@ void FboInSGRenderer::setSceneUnit(int unitTypeIndex, float unitScale)
             logger->warn("Scene unit {} with scale {} refused", unitTypeIndex, unitScale);
         return;
     }
-    metadata->unitIndex = unitTypeIndex;
-    metadata->unitScale = static_cast<double>(unitScale);
+    SceneStorage::get().setSceneUnit(scene, {unitTypeIndex, static_cast<double>(unitScale)});
 }
 
 QList<bool> FboInSGRenderer::getGuiModeFlags()

@@ -16,14 +16,15 @@ namespace gl {
 
 namespace {
 
+// The pending rebuild of one scene.
 struct UVRenderUpdateRequest {
+    uuids::uuid scene;
     std::vector<std::uint32_t> uvChannels;
     std::vector<std::uint32_t> objectIndices;
-    bool pending = false;
 };
 
 std::mutex requestMutex;
-UVRenderUpdateRequest uvRenderUpdateRequest;
+std::vector<UVRenderUpdateRequest> uvRenderUpdateRequests; // in the order their scenes first asked
 
 void addAll(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& values)
 {
@@ -50,27 +51,26 @@ std::uint32_t requireUVIndex(const quilm3d::ObjectInstance& instance)
 
 } // namespace
 
-void requestUVUpdate(const std::vector<std::uint32_t>& objects, const std::vector<std::uint32_t>& channels)
+void requestUVUpdate(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
+                     const std::vector<std::uint32_t>& channels)
 {
     const std::lock_guard lock(requestMutex);
-    if (!uvRenderUpdateRequest.pending) {
-        uvRenderUpdateRequest.objectIndices.clear();
-        uvRenderUpdateRequest.uvChannels.clear();
-    }
-    addAll(uvRenderUpdateRequest.objectIndices, objects);
-    addAll(uvRenderUpdateRequest.uvChannels, channels);
-    uvRenderUpdateRequest.pending = true;
+    auto request = std::find_if(uvRenderUpdateRequests.begin(), uvRenderUpdateRequests.end(),
+                                [&scene](const UVRenderUpdateRequest& pending) { return pending.scene == scene; });
+    if (request == uvRenderUpdateRequests.end())
+        request = uvRenderUpdateRequests.insert(uvRenderUpdateRequests.end(), UVRenderUpdateRequest{scene, {}, {}});
+    addAll(request->objectIndices, objects);
+    addAll(request->uvChannels, channels);
 }
 
 void updateUVs()
 {
     const std::lock_guard lock(requestMutex);
-    UVRenderUpdateRequest& request = uvRenderUpdateRequest;
-    if (!request.pending)
-        return;
     RendererStorage& storage = getRendererStorage();
-    quilm3d::Scene* scene = storage.getActiveSceneId().is_nil() ? nullptr : storage.getActiveScene();
-    if (scene) {
+    for (const UVRenderUpdateRequest& request : uvRenderUpdateRequests) {
+        quilm3d::Scene* scene = storage.findScene(request.scene);
+        if (!scene)
+            continue;
         // A copy: rebuilding may add meshes to the scene's lists.
         const auto instances = scene->getOIs();
         for (const auto& instance : instances) {
@@ -84,7 +84,7 @@ void updateUVs()
                 UVLoader::addUV(scene, *objectIndex, uvIndex, instance->getUuid());
         }
     }
-    request = {};
+    uvRenderUpdateRequests.clear();
 }
 
 } // namespace gl

@@ -19,6 +19,12 @@ public:
         double unitScale = 1.0;             // centimetres per scene unit
     };
 
+    // A scene's unit as one value: the metadata's unitIndex and unitScale.
+    struct SceneUnit {
+        std::int32_t index = 2; // into SceneUnitStrings
+        double scale = 1.0;     // centimetres per scene unit
+    };
+
     static const std::vector<std::string> SceneUnitStrings; // "mm", "cm", "m", "km", "in", "ft", "mi"
 
     SceneContainer() = default;

@@ -121,6 +121,26 @@ SceneContainer::SceneMetadata* SceneStorage::getMetadata(const uuids::uuid& id)
     return scene ? &scene->metadata : nullptr;
 }
 
+std::optional<SceneContainer::SceneUnit> SceneStorage::getSceneUnit(const uuids::uuid& id)
+{
+    std::lock_guard lock(scenesMutex);
+    const auto scene = scenes.find(id);
+    if (scene == scenes.end())
+        return std::nullopt;
+    return SceneContainer::SceneUnit{scene->second.metadata.unitIndex, scene->second.metadata.unitScale};
+}
+
+bool SceneStorage::setSceneUnit(const uuids::uuid& id, const SceneContainer::SceneUnit& unit)
+{
+    std::lock_guard lock(scenesMutex);
+    const auto scene = scenes.find(id);
+    if (scene == scenes.end())
+        return false;
+    scene->second.metadata.unitIndex = unit.index;
+    scene->second.metadata.unitScale = unit.scale;
+    return true;
+}
+
 unsigned SceneStorage::getNumObjects(const uuids::uuid& id)
 {
     SceneContainer* scene = findScene(id);

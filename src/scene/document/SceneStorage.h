@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,10 @@ public:
     std::string getScenePath(const uuids::uuid& id);
     SceneUVDataStorage& getUVStorage(const uuids::uuid& id);
     SceneContainer::SceneMetadata* getMetadata(const uuids::uuid& id); // nullptr for an absent scene
+    // The scene's unit, read and written under the store's lock: the window changes it while a packing
+    // job reads it. Nothing (false) for an absent scene.
+    std::optional<SceneContainer::SceneUnit> getSceneUnit(const uuids::uuid& id);
+    bool setSceneUnit(const uuids::uuid& id, const SceneContainer::SceneUnit& unit);
     unsigned getNumObjects(const uuids::uuid& id);
     MeshDataStorage& getMeshStorage(const uuids::uuid& id, unsigned index);
     MeshDataStorage& getMeshStorageBySortIndex(const uuids::uuid& id, int sortIndex);

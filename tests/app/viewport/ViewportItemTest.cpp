@@ -1,5 +1,6 @@
 // The viewport item driven through its invokables, as the QML drives it, in a real window.
 #include "ViewportWindow.h"
+#include "HeldPackEngine.h"
 
 #include <DataProcessingScheduler.h>
 #include <DisplayParams.h>
@@ -181,6 +182,33 @@ std::vector<float> channelUVs(const uuids::uuid& scene, std::uint32_t channel)
     return SceneStorage::get().getMeshStorage(scene, 0).uvChannels[channel].currentUVs;
 }
 
+// The UV view mesh of object 0's channel in the scene's render scene (null without one): a rebuild
+// replaces it.
+const quilm3d::RenderMesh* uvViewMesh(const uuids::uuid& scene, std::uint32_t channel)
+{
+    const quilm3d::Scene* renderScene = getRendererStorage().findScene(scene);
+    if (!renderScene)
+        return nullptr;
+    for (const auto& instance : renderScene->getOIs())
+        if (instance->getTypeTag() == 4u && instance->getObjectIndexTag() == 0u &&
+            std::get<std::uint32_t>(*instance->getUserData("uvIndex")) == channel)
+            return instance->getRenderMesh();
+    return nullptr;
+}
+
+// Frames until the icon of the scene's channel differs from `than`; the icon then.
+QImage iconAfterChange(const uuids::uuid& scene, std::uint32_t channel, const QImage& than)
+{
+    QImage icon;
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        icon = GeneratedImageCache::get().getImage(scene, std::to_string(channel));
+        if (icon != than)
+            break;
+    }
+    return icon;
+}
+
 } // namespace
 
 TEST_F(ViewportItem, LoadPublishesListsThenSwitchesAndDraws)
@@ -298,6 +326,64 @@ TEST_F(ViewportItem, RunningJobKeepsItsSceneAndRefusesUndo)
     EXPECT_EQ(entries[1], "userNotification(0:Cannot UNDO while new uv maps are being calculated)");
     EXPECT_EQ(entries[2], "userNotification(0:Cannot REDO while new uv maps are being calculated)");
     item().stopProcessingUV();
+}
+
+// A scene packed while another is shown, and the undo of its step from the other scene: the packed
+// scene's UV view and icons follow its channels each time, and the shown scene keeps its view and channel.
+TEST_F(ViewportItem, PackAndUndoOfAHiddenSceneRebuildItsViewsAndLeaveTheShownOneAlone)
+{
+    writeQuadGrid(path("packed.fbx"), 2);
+    writeQuadGrid(path("shown.fbx"), 1);
+    const QString packedId = load(path("packed.fbx"));
+    ASSERT_TRUE(log.waitFor("viewModeChanged"));
+    log.clear();
+    const QString shownId = load(path("shown.fbx"));
+    ASSERT_TRUE(log.waitFor("viewModeChanged"));
+    ASSERT_NE(packedId, shownId);
+    const uuids::uuid packed = *uuids::uuid::from_string(packedId.toStdString());
+    ASSERT_TRUE(frame() && frame());
+    const QImage loadedIcon = GeneratedImageCache::get().getImage(packed, "0");
+    ASSERT_FALSE(loadedIcon.isNull());
+    const std::vector<float> original = channelUVs(packed, 0);
+
+    HeldPackEngine engine;
+    item().switchScene(packedId);
+    ASSERT_TRUE(item().processUV());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!engine.holding() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(engine.holding());
+    item().switchScene(shownId);
+    item().switchUVMap(3);
+    ASSERT_TRUE(frame());
+    const auto* meshBefore = uvViewMesh(packed, 0);
+    ASSERT_NE(meshBefore, nullptr);
+    log.clear();
+
+    engine.release();
+    const auto packingEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!log.withArguments().contains("progressUpdate(0:1)") && std::chrono::steady_clock::now() < packingEnd)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(log.withArguments().contains("progressUpdate(0:1)")) << "the pack succeeded";
+    // The completion is posted after the report.
+    QCoreApplication::processEvents();
+    const QImage packedIcon = iconAfterChange(packed, 0, loadedIcon);
+    EXPECT_NE(channelUVs(packed, 0), original);
+    EXPECT_NE(uvViewMesh(packed, 0), meshBefore) << "the packed scene's UV view is rebuilt";
+    EXPECT_NE(packedIcon, loadedIcon) << "and its icon drawn anew";
+    EXPECT_FALSE(log.names().contains("requestMapChange")) << log.withArguments().join(", ").toStdString();
+    EXPECT_FALSE(log.names().contains("viewModeChanged"));
+    EXPECT_EQ(item().getCurrentSceneId(), shownId);
+    EXPECT_EQ(gl::getActiveViewMode(), 0u) << "the shown scene stays in the 3D view";
+    EXPECT_EQ(getRendererStorage().getActiveUVMap(), 3u) << "and on its channel";
+
+    // Undo applies the packed scene's step while the other is shown.
+    const auto* meshPacked = uvViewMesh(packed, 0);
+    EXPECT_TRUE(item().doUndo());
+    EXPECT_EQ(channelUVs(packed, 0), original);
+    EXPECT_EQ(iconAfterChange(packed, 0, packedIcon), loadedIcon) << "the icon shows the restored channel";
+    EXPECT_NE(uvViewMesh(packed, 0), meshPacked) << "the UV view is rebuilt from it";
+    EXPECT_EQ(getRendererStorage().getActiveUVMap(), 3u);
 }
 
 TEST_F(ViewportItem, SwitchAndUnloadFollowTheLoadedScenes)
