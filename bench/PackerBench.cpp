@@ -1,6 +1,7 @@
 // Packer figures on generated inputs: for each input and setting, charts, triangles, coverage, the union
 // coverage of a raster at the texture size, the smallest gap in pixels, overlapping chart pairs, wall time
-// with one worker and with one worker per hardware thread, and the peak memory of the run. Every case runs
+// with one worker and with one worker per hardware thread, a hash of the packed coordinates (equal hashes:
+// the same layout, bit for bit), warnings, and the peak memory of the run. Every case runs
 // in its own child process, so that its peak memory is its own. The locked cases repack a packed layout
 // with every tenth chart locked where it lies, as an artist does after fixing some charts by hand.
 //
@@ -98,8 +99,10 @@ double CpuSeconds()
 
 // Packs like the per-object pipeline; returns the wall time in seconds (cpu receives the processor time).
 double Pack(const std::vector<Vec2>& input, const uvtest::TriangleCharts& charts, const Setting& s, uint32_t workers,
-            const std::vector<uint32_t>& lockedCorners, std::vector<Vec2>& packed, double& cpu, int& passes)
+            const std::vector<uint32_t>& lockedCorners, std::vector<Vec2>& packed, double& cpu, int& passes,
+            std::vector<std::string>& warnings)
 {
+    warnings.clear();
     packed = input;
     PackerState state;
     state.workerCount = workers;
@@ -107,8 +110,16 @@ double Pack(const std::vector<Vec2>& input, const uvtest::TriangleCharts& charts
     const auto start = std::chrono::steady_clock::now();
     StrandelUnwrapper::PackParams params = Params(s);
     passes = 0;
-    params.status = [&](int32_t, const std::string& text) { passes += text.rfind("Packing ", 0) == 0 ? 1 : 0; };
-    PackChartsThreaded(state, packed, charts.triangles, charts.adjacency, params, lockedCorners);
+    params.status = [&](int32_t type, const std::string& text) {
+        passes += text.rfind("Packing ", 0) == 0 ? 1 : 0;
+        if (type == 1)
+            warnings.push_back(text);
+    };
+    try {
+        PackChartsThreaded(state, packed, charts.triangles, charts.adjacency, params, lockedCorners);
+    } catch (const std::exception& failure) {
+        warnings.push_back(std::string("failed: ") + failure.what());
+    }
     cpu = CpuSeconds() - cpuStart;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -137,6 +148,25 @@ std::vector<uint32_t> TenthChartCorners(const std::vector<uint32_t>& chartOfTria
     return corners;
 }
 
+// FNV-1a over the bits of every packed coordinate.
+uint64_t LayoutHash(const std::vector<Vec2>& packed)
+{
+    uint64_t hash = 14695981039346656037ull;
+    auto add = [&](double value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int b = 0; b < 8; ++b) {
+            hash ^= (bits >> (8 * b)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const Vec2& p : packed) {
+        add(p.x);
+        add(p.y);
+    }
+    return hash;
+}
+
 void RunCase(const Case& c)
 {
     const uvtest::TriangleCharts input = uvtest::ToTriangleCharts(c.make());
@@ -150,15 +180,18 @@ void RunCase(const Case& c)
     double cpuAll = 0.0;
     int passes = 0;
     std::vector<uint32_t> lockedCorners;
+    std::vector<std::string> warnings;
     if (c.lockTenth) {
-        Pack(start, input, c.setting, all, {}, packed, cpuAll, passes);
+        Pack(start, input, c.setting, all, {}, packed, cpuAll, passes, warnings);
         FitToSquare(input, c.setting, packed);
         start = packed;
         lockedCorners = TenthChartCorners(charts);
     }
     const double oneWorker =
-        c.timeOneWorker ? Pack(start, input, c.setting, 1, lockedCorners, packed, cpuOne, passes) : 0.0;
-    const double allWorkers = Pack(start, input, c.setting, all, lockedCorners, packed, cpuAll, passes);
+        c.timeOneWorker ? Pack(start, input, c.setting, 1, lockedCorners, packed, cpuOne, passes, warnings) : 0.0;
+    const uint64_t hashOne = c.timeOneWorker ? LayoutHash(packed) : 0;
+    const double allWorkers = Pack(start, input, c.setting, all, lockedCorners, packed, cpuAll, passes, warnings);
+    const uint64_t hashAll = LayoutHash(packed);
     // Locked charts keep their place, so the pipeline writes such a layout as it is.
     if (!c.lockTenth)
         FitToSquare(input, c.setting, packed);
@@ -178,10 +211,14 @@ void RunCase(const Case& c)
     promise.gapSearchPixels = 32.0;
     const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(layout, promise);
 
-    std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %6d %s\n", c.name.c_str(),
-                c.setting.name, report.charts, report.triangles, report.coverage, report.rasterCoverage,
+    std::printf("%-28s %-24s %7u %9zu %8.4f %8.4f %8.3f %5zu %9.2f %9.2f %7.1f %8.2f %8.2f %6d %016llx %016llx %s\n",
+                c.name.c_str(), c.setting.name, report.charts, report.triangles, report.coverage, report.rasterCoverage,
                 report.minGapPixels, report.overlappingChartPairs, oneWorker, allWorkers,
-                oneWorker > 0.0 ? oneWorker / allWorkers : 0.0, cpuOne, cpuAll, passes, report.Ok() ? "ok" : "PROMISE BROKEN");
+                oneWorker > 0.0 ? oneWorker / allWorkers : 0.0, cpuOne, cpuAll, passes,
+                static_cast<unsigned long long>(hashOne), static_cast<unsigned long long>(hashAll),
+                report.Ok() ? "ok" : "PROMISE BROKEN");
+    for (const std::string& warning : warnings)
+        std::printf("%-28s warning: %s\n", "", warning.c_str());
     std::fflush(stdout);
 }
 
@@ -206,6 +243,9 @@ int main(int argc, char** argv)
     const Setting quality4{"2048 4px 90deg quality", 2048, 4.0, 1, false};
     const Setting turn45{"4096 16px 45deg efficient", 4096, 16.0, 2, true};
     const Setting large4{"4096 4px 90deg efficient", 4096, 4.0, 1, true};
+    const Setting large2{"4096 2px 90deg efficient", 4096, 2.0, 1, true};
+    const Setting huge2{"8192 2px 90deg efficient", 8192, 2.0, 1, true};
+    const Setting small2{"1024 2px 90deg efficient", 1024, 2.0, 1, true};
 
     auto tenThousand = [] {
         uvtest::ChartRecipe recipe = uvtest::ManySmallCharts(10000);
@@ -221,6 +261,9 @@ int main(int argc, char** argv)
             recipe.kinds = {uvtest::ChartKind::Square, uvtest::ChartKind::Fan};
             return uvtest::GenerateCharts(recipe, 5);
         };
+    };
+    auto triangles = [](uint32_t count) {
+        return [count] { return uvtest::GenerateCharts(uvtest::SeparateTriangles(count), 6); };
     };
     auto millionTriangles = [] {
         uvtest::ChartRecipe recipe = uvtest::FewHugeCharts(1, 707);
@@ -244,10 +287,15 @@ int main(int argc, char** argv)
         {"tiny charts 20k", smallCharts(20000), large4, !quick},
         {"tiny charts 40k", smallCharts(40000), large4, !quick},
         {"tiny charts 100k", smallCharts(100000), large4, false},
+        {"one-triangle charts 10k", triangles(10000), large2, true},
+        {"one-triangle charts 50k", triangles(50000), large2, false},
+        {"one-triangle charts 100k", triangles(100000), large2, false},
+        {"one-triangle charts 200k", triangles(200000), huge2, false},
+        {"one-triangle charts 100k", triangles(100000), small2, false},
     };
-    std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s\n", "input", "setting", "charts",
+    std::printf("%-28s %-24s %7s %9s %8s %8s %8s %5s %9s %9s %7s %8s %8s %6s %16s %16s\n", "input", "setting", "charts",
                 "triangles", "coverage", "raster", "gap px", "overl", "1 thr s", "all thr s", "speedup", "1 cpu s",
-                "all cpu s", "passes");
+                "all cpu s", "passes", "hash 1 thr", "hash all thr");
     for (const Case& c : cases) {
         if (!only.empty() && c.name.find(only) == std::string::npos)
             continue;

@@ -85,6 +85,14 @@ LocalShape MakeShape(ChartKind kind, const ChartRecipe& recipe, std::mt19937& ra
         return {{{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}}, {0, 1, 2}};
     case ChartKind::Line:
         return {{{0.0, 0.0}, {1.0, 0.0}, {0.5, 0.0}}, {0, 1, 2}};
+    case ChartKind::Triangle: {
+        // The apex anywhere from a little behind the base's start to a little past its end: right,
+        // sharp and blunt triangles.
+        std::uniform_real_distribution<double> apexX(-0.3, 1.3);
+        std::uniform_real_distribution<double> apexY(0.2, 1.0);
+        const double x = apexX(random);
+        return {{{0.0, 0.0}, {1.0, 0.0}, {x, apexY(random)}}, {0, 1, 2}};
+    }
     }
     return {};
 }
@@ -198,6 +206,15 @@ ChartRecipe ManySmallCharts(uint32_t charts)
     recipe.kinds = {ChartKind::Square, ChartKind::Fan, ChartKind::Square, ChartKind::LShape};
     recipe.charts = charts;
     recipe.cellsPerSide = 1;
+    return recipe;
+}
+
+ChartRecipe SeparateTriangles(uint32_t charts)
+{
+    ChartRecipe recipe;
+    recipe.kinds = {ChartKind::Triangle};
+    recipe.charts = charts;
+    recipe.sizeSpread = 2.0;
     return recipe;
 }
 

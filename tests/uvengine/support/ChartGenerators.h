@@ -1,6 +1,6 @@
 #pragma once
 // Generated packing inputs for tests and benchmarks: objects of many charts of known shapes (squares, huge
-// grids, slivers, rings with holes, L and U shapes, fans, points and lines), each chart with its own UV
+// grids, slivers, rings with holes, L and U shapes, fans, points, lines and single triangles), each chart with its own UV
 // vertices shared inside the chart, placed and turned at random (deterministic for a seed).
 
 #include "TestMeshes.h"
@@ -10,7 +10,7 @@
 
 namespace uvtest {
 
-enum class ChartKind { Square, Huge, Sliver, Ring, LShape, UShape, Fan, Point, Line };
+enum class ChartKind { Square, Huge, Sliver, Ring, LShape, UShape, Fan, Point, Line, Triangle };
 
 struct ChartRecipe {
     std::vector<ChartKind> kinds;   // cycled through, one per chart
@@ -33,6 +33,8 @@ ChartRecipe SliverCharts(uint32_t charts);
 ChartRecipe ChartsWithHoles(uint32_t charts);
 ChartRecipe LAndUShapes(uint32_t charts);
 ChartRecipe MixedCharts(uint32_t charts);
+// One triangle per chart, of random shape and similar size, as scanned meshes come with a chart per triangle.
+ChartRecipe SeparateTriangles(uint32_t charts);
 
 // Rectangles of mixed sizes and proportions (1:1 to 4:1), one quad chart each, each with its own UV scale.
 TestObject MixedRectangles(uint32_t charts, uint32_t seed);
