@@ -310,6 +310,46 @@ TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare
     }
 }
 
+TEST_F(PackPipelineTest, ChartsThatThePaddingLeavesNoRoomForArePackedWithAWarningNamingTheObject)
+{
+    struct Case {
+        const char* name;
+        uint32_t size;
+        bool warns;
+    };
+    // 300 one-triangle charts with 2 pixels between them: a 48-pixel texture leaves them less than a pixel
+    // each, a 512-pixel texture plenty.
+    for (const Case& c : std::vector<Case>{{"no room", 48, true}, {"room", 512, false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ClearObjects();
+        TestObject small;
+        uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
+        objects.push_back(small);
+        objects.push_back(uvtest::GenerateCharts(uvtest::SeparateTriangles(300), 4));
+        options.width = options.height = c.size;
+        ASSERT_EQ(Pack(), PackSucceeded) << Error();
+        std::vector<uvtest::StatusReport> warnings;
+        for (const uvtest::StatusReport& report : reports)
+            if (report.type == 1)
+                warnings.push_back(report);
+        if (c.warns) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].objectIndex, 1) << "the object's position";
+            EXPECT_EQ(warnings[0].text, "The padding and resolution leave no room for 300 charts");
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings[0].text;
+        }
+        // The layout is still written, fitted into the square with the padding kept.
+        ASSERT_NE(objects[1].resultVertices, nullptr);
+        uvtest::PackingPromise promise;
+        promise.width = promise.height = c.size;
+        promise.paddingPixels = options.padding;
+        const uvtest::PackedLayoutReport report = uvtest::CheckPackedLayout(Layout(objects[1]), promise);
+        EXPECT_TRUE(report.Ok()) << report.Summary();
+    }
+}
+
 TEST_F(PackPipelineTest, FailureNamesTheObjectThatEndedTheCall)
 {
     objects.push_back(uvtest::MakeQuadGrid(2, 2));

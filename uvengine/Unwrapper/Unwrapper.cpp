@@ -155,7 +155,15 @@ void Unwrapper::PackCharts(UnwrapperMesh& mesh, const ChartAdjacency& adjacency,
     StopIfCancelled(config);
 
     const std::vector<uint32_t> triangleUVIndices = mesh.triangleUVIndices;
-    if (config.packMode != 0 && PlaceCharts(mesh, adjacency, MakePackParams(config)) == 1)
+    PackParams params = MakePackParams(config);
+    // The packer's warnings name the object, like the pipeline's own.
+    params.status = [this](int32_t type, const std::string& text) {
+        if (type == 1)
+            config.ReportStatus(type, text);
+        else if (config.status)
+            config.status(type, text);
+    };
+    if (config.packMode != 0 && PlaceCharts(mesh, adjacency, params) == 1)
         throw CancelPackException();
 
     mesh = UnwrapperMesh(std::move(mesh.geoVertices), std::move(mesh.triangleGeoIndices),

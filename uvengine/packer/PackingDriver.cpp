@@ -353,6 +353,9 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
         }
         padding = plan.Next(padding, extent, state.usedExtent);
     }
+    if (params.status && plan.LeavesNoRoom(LayoutExtent(state, uvPoints, used, pass.scale)))
+        params.status(1, "The padding and resolution leave no room for " + std::to_string(state.charts.size()) +
+                             " charts");
     WritePackedUVs(state, uvPoints, pass.scale, false, params.noDensity);
     return 0;
 }

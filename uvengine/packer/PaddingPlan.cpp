@@ -146,6 +146,18 @@ double PaddingPlan::Required(const Vec2& layoutExtent) const
     return fraction * FittedExtent(layoutExtent, aspect) / (2.0 * shrink);
 }
 
+bool PaddingPlan::LeavesNoRoom(const Vec2& layoutExtent) const
+{
+    if (!fitsToSquare || fraction == 0.0 || chartCount == 0.0)
+        return false;
+    const double fitted = FittedExtent(layoutExtent, aspect);
+    if (!(fitted > 0.0))
+        return false;
+    const double side = (1.0 - fraction) / fitted; // the fit into the unit square leaves half the padding as a border
+    const double meanChartArea = chartArea / chartCount * side * side;
+    return meanChartArea < 0.25 * fraction * fraction;
+}
+
 double PaddingPlan::Predict(double packingDensity, double margin, bool& feasible) const
 {
     // Padded area of the charts: A + P d + 4 n d^2 (mitred corners); the layout's fitted extent squared is

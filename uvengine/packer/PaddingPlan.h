@@ -39,6 +39,10 @@ public:
     double Fitted(const Vec2& layoutExtent) const;
     // Padding the layout needs, for a layout of the given (unpadded) extent.
     double Required(const Vec2& layoutExtent) const;
+    // True when the charts of a layout of this (unpadded) extent, fitted into the unit square, come out
+    // smaller on average than a square of half the padding (less than a pixel at 2 pixels): the padding
+    // takes the whole texture, and the resolution leaves no room for this many charts.
+    bool LeavesNoRoom(const Vec2& layoutExtent) const;
 
     static constexpr int maxPasses = 5;
 
