@@ -1,8 +1,13 @@
 // Times one command-mode request of a large object, stage by stage (decode, validate, weld, pack,
 // encode) in both message forms, and once more end to end through the real executable, so that the
-// protocol's own cost shows beside the packer's.
+// protocol's own cost shows beside the packer's. The engine's warnings are printed with the object's name
+// in front, as the window's messages show them.
 //
 // Usage: command_request_bench [grid size, default 512] [chart block, default 16]
+//        command_request_bench --triangles N [texture size, default 4096]
+//
+// --triangles packs one object of N triangles, each its own chart (as scanned meshes come), in the binary
+// form only, with 2 pixels of padding.
 
 #include "ChildProcess.h"
 #include "CmdHandler.h"
@@ -12,9 +17,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+const std::vector<CmdGeometry>* benchObjects = nullptr;
+
+void printWarning(int32_t type, int32_t objectIndex, const char* text)
+{
+    if (type != 1 || text == nullptr)
+        return;
+    const bool named = benchObjects != nullptr && objectIndex >= 0 && size_t(objectIndex) < benchObjects->size();
+    if (named)
+        std::printf("  warning: Object %s: %s\n", (*benchObjects)[size_t(objectIndex)].name.c_str(), text);
+    else
+        std::printf("  warning: %s\n", text);
+}
 
 double secondsOf(const std::function<void()>& work)
 {
@@ -47,7 +67,9 @@ void benchInProcess(CmdConverterType type, const std::string& body)
         libObjects = handler.prepareLibObjects(storage);
         engineOptions = CmdHandler::createPackOptions(options);
         engineOptions.progressCallback = nullptr;  // progress frames would land in this program's output
+        engineOptions.statusCallback = printWarning;
     }));
+    benchObjects = &handler.objects;
     bool packed = false;
     report("pack (engine)", secondsOf([&] { packed = handler.pack(engineOptions, libObjects, storage); }));
     if (!packed) {
@@ -56,6 +78,7 @@ void benchInProcess(CmdConverterType type, const std::string& body)
     }
     std::string reply;
     report("encode result", secondsOf([&] { reply = CmdHandler::getConverter()->encode(handler.objects, handler.coverage, handler.density); }));
+    benchObjects = nullptr;
     std::printf("  reply %.1f MB, coverage %.3f, density %.2f px/unit\n", reply.size() / 1e6, handler.coverage, handler.density);
 }
 
@@ -69,12 +92,26 @@ void benchProcess(const char* form, const std::vector<std::string>& arguments, c
 
 int main(int argc, char** argv)
 {
-    const uint32_t size = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 512;
-    const uint32_t block = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 16;
-    CmdGeometry object = cmdtest::blockChartGrid(1, "Large", size, size, block == 0 ? 1 : block);
     CmdOptions options;
     options.width = 4096;
     options.height = 4096;
+    if (argc > 2 && std::strcmp(argv[1], "--triangles") == 0) {
+        const auto count = uint32_t(std::strtoul(argv[2], nullptr, 10));
+        options.width = options.height = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 4096;
+        CmdGeometry object = cmdtest::separateTriangles(1, "Scan", count == 0 ? 1 : count);
+        object.options.unwrapMode = 0;
+        std::printf("one object \"%s\": %zu triangles, each its own chart, %u px, %.0f px padding\n",
+                    object.name.c_str(), object.polygons.size(), options.width, options.padding);
+        const std::string binary = cmdtest::binaryRequest(options, {object});
+        std::printf("binary request, %.1f MB:\n", binary.size() / 1e6);
+        benchInProcess(CmdConverterType::Binary, binary);
+        std::printf("end to end through the executable (start, pipes, all stages):\n");
+        benchProcess("binary", {"connect"}, binary);
+        return 0;
+    }
+    const uint32_t size = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 512;
+    const uint32_t block = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 16;
+    CmdGeometry object = cmdtest::blockChartGrid(1, "Large", size, size, block == 0 ? 1 : block);
 
     std::printf("one object: %u x %u quads (%zu polygons, %zu corners, %zu UV vertices before welding), "
                 "charts of %u x %u quads\n",

@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <stdexcept>
 
 namespace json = boost::json;
@@ -308,6 +310,47 @@ CmdGeometry blockChartGrid(uint32_t id, const std::string& name, uint32_t cols, 
             object.uvIndices.insert(object.uvIndices.end(), {first, first + 1, first + 2, first + 3});
             object.polygons.push_back(4);
         }
+    }
+    return object;
+}
+
+CmdGeometry separateTriangles(uint32_t id, const std::string& name, uint32_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CmdGeometry object;
+    object.id = id;
+    object.name = name;
+    const uint32_t quads = (count + 1) / 2;
+    const auto cols = static_cast<uint32_t>(std::ceil(std::sqrt(double(quads))));
+    const uint32_t rows = (quads + cols - 1) / cols;
+    for (uint32_t y = 0; y <= rows; ++y) {
+        for (uint32_t x = 0; x <= cols; ++x)
+            object.geoVertices.push_back({x + 0.35 * (unit(random) - 0.5), y + 0.35 * (unit(random) - 0.5), 0.0});
+    }
+    const uint32_t stride = cols + 1;
+    const double scatter = 1.0 / std::sqrt(double(count));
+    auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const double angle = 2.0 * std::numbers::pi * unit(random);
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        const double u0 = unit(random), v0 = unit(random);
+        const auto first = static_cast<uint32_t>(object.uvVertices.size());
+        for (uint32_t corner : {a, b, c}) {
+            const SimpleLibVertex& p = object.geoVertices[corner];
+            const double x = (p.x - object.geoVertices[a].x) * scatter, y = (p.y - object.geoVertices[a].y) * scatter;
+            object.uvVertices.push_back({u0 + cs * x - sn * y, v0 + sn * x + cs * y, 0.0});
+        }
+        object.geoIndices.insert(object.geoIndices.end(), {a, b, c});
+        object.uvIndices.insert(object.uvIndices.end(), {first, first + 1, first + 2});
+        object.polygons.push_back(3);
+    };
+    for (uint32_t q = 0, made = 0; q < quads; ++q) {
+        const uint32_t corner = (q / cols) * stride + q % cols;
+        addTriangle(corner, corner + 1, corner + stride + 1);
+        if (++made == count)
+            break;
+        addTriangle(corner, corner + stride + 1, corner + stride);
+        ++made;
     }
     return object;
 }

@@ -64,6 +64,11 @@ std::vector<std::string> splitFrames(const std::string& stream);
 CmdGeometry blockChartGrid(uint32_t id, const std::string& name, uint32_t cols, uint32_t rows, uint32_t block,
                            double size = 1.0);
 
+// A scanned surface as photogrammetry gives it: a grid of count triangles (jittered corners, shared
+// positions) in the XY plane whose UVs put every triangle in a chart of its own, its own shape turned at
+// random and scattered over the unit square. Deterministic for a seed.
+CmdGeometry separateTriangles(uint32_t id, const std::string& name, uint32_t count, uint32_t seed = 1);
+
 // The same with every quad its own chart: four UV vertices per quad.
 inline CmdGeometry quadGrid(uint32_t id, const std::string& name, uint32_t cols, uint32_t rows, double size = 1.0)
 {
