@@ -39,6 +39,9 @@ public:
         last = std::max(last, value);
         return progress(last) == 1;
     }
+    // Asks whether to cancel without moving on: between the stages of a pass's preparation, each of which
+    // takes up to a second for hundreds of thousands of charts.
+    bool Cancelled() { return progress && progress(last) == 1; }
 
 private:
     const StrandelUnwrapper::ProgressFunction& progress;
@@ -178,6 +181,8 @@ bool RunLockedPass(PackerState& state, PackPass& pass, const StrandelUnwrapper::
 {
     const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
                                                        params.preRotate, params.rotationSteps, params.rotationAngle);
+    if (progress.Cancelled())
+        return true;
     state.step = pass.maxChartSize * 0.01;
     state.placedIndex.Reset(TypicalChartSize(state.charts));
     // The free charts belong in the unit square, which the locked charts already share.
@@ -224,8 +229,10 @@ int64_t PackAroundLockedCharts(PackerState& state, std::vector<Vec2>& uvPoints,
         PackPass pass;
         InitPackPass(pass, uvPoints, triangleUVIndices, triangleCharts, workerCount, state.tolerance, s,
                      state.startThread);
+        if (progress.Cancelled())
+            return 1;
         PrepareBaseCharts(pass, locked);
-        if (RunLockedPass(state, pass, params, padding, workerCount, progress))
+        if (progress.Cancelled() || RunLockedPass(state, pass, params, padding, workerCount, progress))
             return 1;
         factor = pass.scale;
         s = search.NextScale(state.charts, again, s, factor);
@@ -308,10 +315,15 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
 
     state.aspect = params.aspect;
     const uint32_t workerCount = state.workerCount != 0 ? state.workerCount : WorkerThreadCount();
+    ProgressReporter progress(params.progress);
     PackPass pass;
     InitPackPass(pass, uvPoints, triangleUVIndices, triangleCharts, workerCount, state.tolerance, 1.0,
                  state.startThread);
+    if (progress.Cancelled())
+        return 1;
     PrepareBaseCharts(pass, locked);
+    if (progress.Cancelled())
+        return 1;
 
     std::vector<uint8_t> used(uvPoints.size(), 0);
     for (size_t c = 0; c < triangleCharts.size() * 3; ++c)
@@ -320,7 +332,6 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
     PaddingPlan plan(params, pass.scale, pass.baseCharts);
     double padding = plan.First();
     KeptPass earlier;
-    ProgressReporter progress(params.progress);
     for (int passNumber = 0;; ++passNumber) {
         if (passNumber > 0) {
             status("Preparing data for packing");
@@ -328,6 +339,8 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
         }
         const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
                                                            params.preRotate, params.rotationSteps, params.rotationAngle);
+        if (progress.Cancelled())
+            return 1;
         state.step = pass.maxChartSize * 0.01;
         state.placedIndex.Reset(TypicalChartSize(state.charts));
         state.occupancy.Reset(state.charts);

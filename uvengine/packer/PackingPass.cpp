@@ -62,60 +62,6 @@ uint32_t FindShapeStartPoint(const ChartShape& shape)
     return start;
 }
 
-// One shape per chart: its corners, its distinct edges (sorted), local point numbers, start point and raster.
-std::vector<ChartShape> BuildShapes(const PackPass& pass, const std::vector<uint32_t>& trianglesPerChart)
-{
-    const std::vector<uint32_t>& corners = *pass.triangleUVIndices;
-    const std::vector<uint32_t>& charts = *pass.triangleCharts;
-    std::vector<ChartShape> shapes(trianglesPerChart.size());
-    for (size_t c = 0; c < shapes.size(); ++c) {
-        shapes[c].corners.reserve(3 * size_t(trianglesPerChart[c]));
-        shapes[c].edges.reserve(3 * size_t(trianglesPerChart[c]));
-    }
-    for (size_t t = 0; t < charts.size(); ++t) {
-        ChartShape& shape = shapes[charts[t] - 1];
-        const uint32_t a = corners[3 * t];
-        const uint32_t b = corners[3 * t + 1];
-        const uint32_t c = corners[3 * t + 2];
-        shape.corners.insert(shape.corners.end(), {a, b, c});
-        shape.edges.emplace_back(std::min(a, b), std::max(a, b));
-        shape.edges.emplace_back(std::min(b, c), std::max(b, c));
-        shape.edges.emplace_back(std::min(a, c), std::max(a, c));
-    }
-    std::vector<uint32_t> localOf(pass.points.size(), 0);
-    std::vector<uint32_t> stampOf(pass.points.size(), 0);
-    for (size_t c = 0; c < shapes.size(); ++c) {
-        ChartShape& shape = shapes[c];
-        std::sort(shape.edges.begin(), shape.edges.end());
-        shape.edges.erase(std::unique(shape.edges.begin(), shape.edges.end()), shape.edges.end());
-        LocalizeShape(shape, pass.points, localOf, stampOf, static_cast<uint32_t>(c + 1));
-        shape.startPoint = FindShapeStartPoint(shape);
-        RasterizeChartShape(shape);
-    }
-    return shapes;
-}
-
-// Moves the charts that keep their place out of the scaling: only movable charts go into packing space.
-void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes)
-{
-    std::vector<uint8_t> scaled(pass.points.size(), 0);
-    for (size_t c = 0; c < shapes.size(); ++c) {
-        if (pass.baseCharts[c].locked)
-            continue;
-        ChartShape& shape = shapes[c];
-        for (Vec2& p : shape.points)
-            p *= pass.scale;
-        shape.gridOrigin *= pass.scale;
-        shape.cellSize *= pass.scale;
-        for (uint32_t global : shape.pointNumbers) {
-            if (!scaled[global]) {
-                scaled[global] = 1;
-                pass.points[global] *= pass.scale;
-            }
-        }
-    }
-}
-
 // Runs work(c) for every chart c on up to pass.threadCount threads, the charts split into contiguous ranges
 // of about equal weight; the first failure is thrown again once every thread has ended.
 template <typename Weight, typename Work>
@@ -161,6 +107,82 @@ void ForChartsInRanges(const PackPass& pass, size_t chartCount, Weight weight, W
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// A chart of one triangle with extent both ways: its raster marks in every row one run of cells from the
+// triangle's left to its right, so every empty cell lies in a run that reaches the raster's border, and the
+// outline builder finds no hole in it. Such charts, which scanned meshes bring by the hundred thousand, are
+// outlined without a raster, with the same result.
+bool HolelessTriangle(const ChartShape& shape)
+{
+    if (shape.corners.size() != 3 || shape.points.size() != 3)
+        return false;
+    const Vec2& a = shape.points[0];
+    const Vec2& b = shape.points[1];
+    const Vec2& c = shape.points[2];
+    const bool wide = std::max({a.x, b.x, c.x}) > std::min({a.x, b.x, c.x});
+    const bool tall = std::max({a.y, b.y, c.y}) > std::min({a.y, b.y, c.y});
+    return wide && tall;
+}
+
+// One shape per chart: its corners, its distinct edges (sorted), local point numbers, start point and raster.
+std::vector<ChartShape> BuildShapes(const PackPass& pass, const std::vector<uint32_t>& trianglesPerChart)
+{
+    const std::vector<uint32_t>& corners = *pass.triangleUVIndices;
+    const std::vector<uint32_t>& charts = *pass.triangleCharts;
+    std::vector<ChartShape> shapes(trianglesPerChart.size());
+    for (size_t c = 0; c < shapes.size(); ++c) {
+        shapes[c].corners.reserve(3 * size_t(trianglesPerChart[c]));
+        shapes[c].edges.reserve(3 * size_t(trianglesPerChart[c]));
+    }
+    for (size_t t = 0; t < charts.size(); ++t) {
+        ChartShape& shape = shapes[charts[t] - 1];
+        const uint32_t a = corners[3 * t];
+        const uint32_t b = corners[3 * t + 1];
+        const uint32_t c = corners[3 * t + 2];
+        shape.corners.insert(shape.corners.end(), {a, b, c});
+        shape.edges.emplace_back(std::min(a, b), std::max(a, b));
+        shape.edges.emplace_back(std::min(b, c), std::max(b, c));
+        shape.edges.emplace_back(std::min(a, c), std::max(a, c));
+    }
+    std::vector<uint32_t> localOf(pass.points.size(), 0);
+    std::vector<uint32_t> stampOf(pass.points.size(), 0);
+    for (size_t c = 0; c < shapes.size(); ++c) {
+        ChartShape& shape = shapes[c];
+        std::sort(shape.edges.begin(), shape.edges.end());
+        shape.edges.erase(std::unique(shape.edges.begin(), shape.edges.end()), shape.edges.end());
+        LocalizeShape(shape, pass.points, localOf, stampOf, static_cast<uint32_t>(c + 1));
+        shape.startPoint = FindShapeStartPoint(shape);
+    }
+    // The rasters are independent of each other.
+    ForChartsInRanges(
+        pass, shapes.size(), [&](size_t c) { return shapes[c].corners.size(); },
+        [&](size_t c) {
+            if (!HolelessTriangle(shapes[c]))
+                RasterizeChartShape(shapes[c]);
+        });
+    return shapes;
+}
+
+// Moves the charts that keep their place out of the scaling: only movable charts go into packing space.
+void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes)
+{
+    std::vector<uint8_t> scaled(pass.points.size(), 0);
+    for (size_t c = 0; c < shapes.size(); ++c) {
+        if (pass.baseCharts[c].locked)
+            continue;
+        ChartShape& shape = shapes[c];
+        for (Vec2& p : shape.points)
+            p *= pass.scale;
+        shape.gridOrigin *= pass.scale;
+        shape.cellSize *= pass.scale;
+        for (uint32_t global : shape.pointNumbers) {
+            if (!scaled[global]) {
+                scaled[global] = 1;
+                pass.points[global] *= pass.scale;
+            }
+        }
+    }
 }
 
 // Traces the outlines, the charts weighed by their point counts.

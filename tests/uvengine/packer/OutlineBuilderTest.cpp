@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace StrandelVectorPacker;
 using StrandelVectorPacker::testing::MakeShape;
@@ -151,4 +152,37 @@ TEST(OutlineBuilder, NotchedChartsAndTouchingTrianglesStayOneLoop)
     ExpectClosedLoops(junction);
     EXPECT_NEAR(SignedArea(junction.segments, 0, junction.segments.size()), UnionArea(tPoints, {0, 1, 2, 3, 4, 1}),
                 1e-12);
+}
+
+// The packing pass outlines charts of one triangle without their raster: the raster of one triangle never
+// leaves an empty cell that the border cannot reach, so the builder finds the same outline either way.
+TEST(OutlineBuilder, OneTriangleGivesTheSameOutlineWithoutItsRaster)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+    std::vector<std::vector<Vec2>> triangles{{{0, 0}, {1, 0}, {0, 1}},      // right angle on the grid's corner
+                                             {{0, 0}, {1, 0}, {1, 1e-3}},   // a sliver
+                                             {{0, 0}, {1, 0.5}, {0.2, 1}}}; // apex inside the box
+    for (int k = 0; k < 200; ++k)
+        triangles.push_back({{coordinate(random), coordinate(random)},
+                             {coordinate(random), coordinate(random)},
+                             {coordinate(random), coordinate(random)}});
+    for (const std::vector<Vec2>& corners : triangles) {
+        SCOPED_TRACE(::testing::Message() << corners[0].x << "," << corners[0].y << " " << corners[1].x << ","
+                                          << corners[1].y << " " << corners[2].x << "," << corners[2].y);
+        const ChartShape rastered = MakeShape(corners, {0, 1, 2});
+        ChartShape bare = rastered;
+        bare.cells.clear();
+        const Outline with = Build(rastered);
+        const Outline without = Build(bare);
+        ASSERT_EQ(with.segments.size(), without.segments.size());
+        EXPECT_TRUE(with.loopStarts.empty());
+        EXPECT_EQ(with.loopStarts, without.loopStarts);
+        for (size_t i = 0; i < with.segments.size(); ++i) {
+            EXPECT_EQ(with.segments[i].start, without.segments[i].start);
+            EXPECT_EQ(with.segments[i].end, without.segments[i].end);
+            EXPECT_EQ(with.segments[i].loopLength, without.segments[i].loopLength);
+            EXPECT_EQ(with.segments[i].isOuter, without.segments[i].isOuter);
+        }
+    }
 }

@@ -218,9 +218,13 @@ TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0], (std::pair<int32_t, std::string>{3, "Preparing data for packing"}));
     EXPECT_EQ(status[1], (std::pair<int32_t, std::string>{3, "Packing 25 charts"}));
-    ASSERT_EQ(progress.size(), 25u);
-    EXPECT_EQ(progress.front(), 0.0f);
-    EXPECT_EQ(progress.back(), 24.0f / 25.0f);
+    // Three asks without progress between the stages of the preparation (points, charts, arranged pass),
+    // then one report per chart placed.
+    ASSERT_EQ(progress.size(), 3u + 25u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(progress[i], 0.0f);
+    for (size_t i = 0; i < 25; ++i)
+        EXPECT_EQ(progress[3 + i], float(i) / 25.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
