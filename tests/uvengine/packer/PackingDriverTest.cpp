@@ -275,6 +275,32 @@ TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
     }
 }
 
+// A pass over hundreds of thousands of charts prepares them for seconds before it places the first: the
+// driver asks between the preparation's stages, and a cancel there ends the call before any chart is placed
+// (no "Packing" text) and without asking again.
+TEST(PackingDriver, ACancelDuringThePreparationEndsItBeforeAnyChartIsPlaced)
+{
+    const uvtest::TriangleCharts input = Input(uvtest::SeparateTriangles(200), 3);
+    for (int cancelAt : {1, 2, 3, 4}) {
+        SCOPED_TRACE(cancelAt);
+        PackSettings s;
+        s.workers = 2;
+        int calls = 0;
+        bool placing = false;
+        auto params = MakeParams(s);
+        params.progress = [&](float) { return ++calls == cancelAt ? 1 : 0; };
+        params.status = [&](int32_t, const std::string& text) { placing = placing || text.rfind("Packing ", 0) == 0; };
+        PackerState state;
+        state.workerCount = s.workers;
+        std::vector<Vec2> points = InputPoints(input);
+        const std::vector<Vec2> before = points;
+        EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {}), 1);
+        EXPECT_EQ(calls, cancelAt) << "no ask after the cancel";
+        EXPECT_EQ(placing, cancelAt > 3) << "the first three asks come before the first chart is placed";
+        EXPECT_EQ(points, before);
+    }
+}
+
 TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
 {
     const uvtest::TriangleCharts input = Input(uvtest::ManySmallCharts(12), 6);
