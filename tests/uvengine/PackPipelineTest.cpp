@@ -268,6 +268,14 @@ TEST_F(PackPipelineTest, FittedLayoutKeepsHalfThePaddingFromTheBorder)
     }
 }
 
+// A small chart that fits at every density and size, packed first: a warning must name the object after it.
+TestObject SmallFittingChart()
+{
+    TestObject small;
+    uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
+    return small;
+}
+
 TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquareAndNamesTheObject)
 {
     struct Case {
@@ -287,10 +295,7 @@ TEST_F(PackPipelineTest, OverflowWarningComesExactlyWhenTheLayoutLeavesTheSquare
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
-        // A small chart that fits at every density first: the warning is about the second object.
-        TestObject small;
-        uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
-        objects.push_back(small);
+        objects.push_back(SmallFittingChart());
         objects.push_back(uvtest::MakeQuadGrid(2, 2, 0.1, c.uvOffset, c.uvOffset));
         if (c.lockAll)
             objects[1].lockedPolygons = {0, 1, 2, 3};
@@ -323,9 +328,7 @@ TEST_F(PackPipelineTest, ChartsThatThePaddingLeavesNoRoomForArePackedWithAWarnin
         SCOPED_TRACE(c.name);
         SetUp();
         ClearObjects();
-        TestObject small;
-        uvtest::AddGridChart(small, 1, 1, 0.05, 0.1, 0.0, 0.0);
-        objects.push_back(small);
+        objects.push_back(SmallFittingChart());
         objects.push_back(uvtest::GenerateCharts(uvtest::SeparateTriangles(300), 4));
         options.width = options.height = c.size;
         ASSERT_EQ(Pack(), PackSucceeded) << Error();
