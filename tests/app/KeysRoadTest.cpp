@@ -101,9 +101,8 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
     const int result = runWindowUntilItQuits([&](QQuickView& view) {
         CoreReports reports;
         QObject* importDialog = named(view, "fileLoadDialog");
-        typeKey(view, Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
-        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier))
+            << "Ctrl+O opens the import";
         ASSERT_TRUE(typePathIntoFileDialog(view, modelPath));
         ASSERT_TRUE(waitUntil([&] { return loadedScene(reports).has_value(); }, 30000)) << "the typed model loads";
         const uuids::uuid scene = *loadedScene(reports);
@@ -118,9 +117,7 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
         const QImage packedPicture = settledPicture(view);
 
         QObject* exportDialog = named(view, "fileSaveDialog");
-        typeKey(view, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
-        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
         reports.notifications.clear();
         ASSERT_TRUE(typePathIntoFileDialog(view, exportPath));
         ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
@@ -168,17 +165,14 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
     const int result = runWindow([&](QQuickView& view) {
         CoreReports reports;
         QObject* importDialog = named(view, "fileLoadDialog");
-        typeKey(view, Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
-        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier))
+            << "Ctrl+O opens the import";
         QQuickItem* cancel = fileDialogButton(view, "Cancel");
         ASSERT_NE(cancel, nullptr);
         clickItem(view, cancel);
         ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
-        typeKey(view, Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); }))
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier))
             << "Ctrl+O acts right after the cancelled import";
-        ASSERT_TRUE(waitFrames(view, 1));
         ASSERT_TRUE(typePathIntoFileDialog(view, modelPath));
         ASSERT_TRUE(waitUntil([&] { return loadedScene(reports).has_value(); }, 30000)) << "the typed model loads";
         const uuids::uuid scene = *loadedScene(reports);
@@ -205,9 +199,7 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
         EXPECT_EQ(field->property("text").toString(), "5.00") << "the O did not reach the field";
 
         QObject* exportDialog = named(view, "fileSaveDialog");
-        typeKey(view, Qt::Key_S, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
-        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
         typeKey(view, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); })) << "Escape cancels the export";
         EXPECT_TRUE(quitDialogs(view).empty()) << "the dialog's Escape does not reach the window";

@@ -289,10 +289,9 @@ TEST(PackRoad, ModelChosenInTheImportDialogLoads)
     const QString path = writeModelFile(folder, "my cube.obj", cubeObj);
     QmlProblemWatch watch;
     const int result = runWindow([&](QQuickView& view) {
-        typeKey(view, Qt::Key_O, Qt::ControlModifier);
         QObject* importDialog = named(view, "fileLoadDialog");
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
-        ASSERT_TRUE(waitFrames(view, 1));
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier))
+            << "Ctrl+O opens the import";
         QTest::keyClick(&view, Qt::Key_L, Qt::ControlModifier);
         QQuickItem* pathField = view.activeFocusItem();
         ASSERT_NE(pathField, nullptr);

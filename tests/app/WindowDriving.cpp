@@ -152,12 +152,27 @@ bool typePathIntoFileDialog(QQuickView& view, const QString& path)
     return true;
 }
 
+namespace {
+
+QQuickItem* buttonReadingUnder(QQuickItem* under, const QString& text)
+{
+    return findItem(under, [&](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
+    });
+}
+
+} // namespace
+
 QQuickItem* fileDialogButton(QQuickView& view, const QString& label)
 {
     QQuickItem* buttons = findItem(view.contentItem(), [](QQuickItem* item) { return item->inherits("QQuickDialogButtonBox"); });
-    return findItem(buttons, [&](QQuickItem* item) {
-        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == label;
-    });
+    return buttonReadingUnder(buttons, label);
+}
+
+bool hotkeyOpens(QQuickView& view, QObject* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    typeKey(view, key, modifiers);
+    return dialog && waitUntil([&] { return dialog->property("visible").toBool(); }) && waitFrames(view, 1);
 }
 
 int pixelsDrawnBy(QQuickView& view, const char* name)
@@ -281,9 +296,7 @@ std::vector<QQuickItem*> quitDialogs(QQuickView& view)
 
 QQuickItem* buttonReading(QQuickView& view, const QString& text)
 {
-    return findItem(view.contentItem(), [&](QQuickItem* item) {
-        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == text;
-    });
+    return buttonReadingUnder(view.contentItem(), text);
 }
 
 void typeFileName(QQuickView& view, const QString& text)
@@ -294,8 +307,7 @@ void typeFileName(QQuickView& view, const QString& text)
     clickItem(view, nameField);
     ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : text)
-        QTest::keyClick(&view, c.toLatin1());
+    typeText(view, text);
     EXPECT_EQ(nameField->property("text").toString(), text);
     QTest::keyClick(&view, Qt::Key_Return);
 }

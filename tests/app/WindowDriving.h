@@ -65,6 +65,9 @@ bool typePathIntoFileDialog(QQuickView& view, const QString& path);
 // The button of the open file dialog that reads `label`; null when no dialog shows one.
 QQuickItem* fileDialogButton(QQuickView& view, const QString& label);
 
+// Types the hotkey and waits until the dialog it opens is on screen, one frame drawn.
+bool hotkeyOpens(QQuickView& view, QObject* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers);
+
 // How many pixels the picture changes when the named panel is hidden for a frame: none means that the
 // panel shows nothing.
 int pixelsDrawnBy(QQuickView& view, const char* name);
