@@ -10,14 +10,14 @@ namespace StrandelVectorPacker {
 namespace {
 
 // Cells of the whole grid, and of one chart's box, beyond which cells are not filed (only skips are lost).
-// The grid's budget keeps ten cells a side for the smaller charts up to about 100,000 charts (a byte per
-// cell and a few for its column's free runs). With coarser cells, drops climb stacks of small charts one
-// exact step at a time, and the pack's time grows faster than its chart count.
-constexpr double cellBudget = 64.0e6;
+// The grid's budget keeps 32 cells a side for the smaller charts up to about 100,000 charts (a bit per
+// cell and a few bytes per free run of a column). With coarser cells a drop lands, between two stacked
+// charts, in bands that only look free (the border cells of both) and climbs the stack one exact step at a
+// time; the time that goes into these steps grows faster than the chart count.
+constexpr double cellBudget = 256.0e6;
 constexpr double chartCellBudget = 1.0e6;
-// Inner cells per side of the smaller charts: enough for a candidate's inner cells to span the band of
-// border cells between two stacked charts.
-constexpr double cellsPerSmallChart = 10.0;
+// Inner cells per side of the smaller charts.
+constexpr double cellsPerSmallChart = 32.0;
 
 // Calls visit(column, row) for every cell of the s-sized grid that lies in the box lo-hi and wholly inside
 // the outline's filled area, a margin away from every segment. Returns false when the box holds too many
@@ -108,41 +108,45 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
 void OccupancyGrid::UpdateNextLong(Column& column, size_t changed)
 {
     const auto& gaps = column.gaps;
-    std::vector<uint32_t>& next = column.nextLong;
     const size_t n = gaps.size();
     if (n == 0)
         return;
-    // Entries below the change depend on it only through the chain: stop where it is unchanged.
-    for (size_t i = std::min(changed + 1, n - 1) + 1; i-- > 0;) {
-        const uint32_t value = gaps[i].second - gaps[i].first >= longGap ? gaps[i].first
-                               : i + 1 < n                            ? next[i + 1]
-                                                                      : noRow;
-        if (i < changed && next[i] == value)
-            break;
-        next[i] = value;
+    for (size_t level = 0; level < longGaps.size(); ++level) {
+        std::vector<uint32_t>& next = column.nextLong[level];
+        // Entries below the change depend on it only through the chain: stop where it is unchanged.
+        for (size_t i = std::min(changed + 1, n - 1) + 1; i-- > 0;) {
+            const uint32_t value = gaps[i].second - gaps[i].first >= longGaps[level] ? gaps[i].first
+                                   : i + 1 < n                                     ? next[i + 1]
+                                                                                   : noRow;
+            if (i < changed && next[i] == value)
+                break;
+            next[i] = value;
+        }
     }
 }
 
 void OccupancyGrid::File(Column& column, uint32_t row)
 {
-    std::vector<uint8_t>& filed = column.filed;
-    if (row < filed.size() && filed[row])
+    std::vector<uint64_t>& filed = column.filed;
+    const uint64_t bit = uint64_t(1) << (row % 64);
+    if (row < column.top && (filed[row / 64] & bit) != 0)
         return;
     auto& gaps = column.gaps;
-    auto& next = column.nextLong;
-    if (row >= filed.size()) {
+    if (row >= column.top) {
         // The rows between the old top and this one become a free run of their own.
-        const uint32_t top = static_cast<uint32_t>(filed.size());
-        filed.resize(size_t(row) + 1, 0);
-        filed[row] = 1;
+        const uint32_t top = column.top;
+        filed.resize(size_t(row) / 64 + 1, 0);
+        filed[row / 64] |= bit;
+        column.top = row + 1;
         if (row > top) {
             gaps.emplace_back(top, row);
-            next.push_back(noRow);
+            for (auto& next : column.nextLong)
+                next.push_back(noRow);
             UpdateNextLong(column, gaps.size() - 1);
         }
         return;
     }
-    filed[row] = 1;
+    filed[row / 64] |= bit;
     auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
                                [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
     const size_t index = size_t(it - gaps.begin());
@@ -151,14 +155,16 @@ void OccupancyGrid::File(Column& column, uint32_t row)
     if (begin < row && row + 1 < end) {
         it->second = row;
         gaps.insert(it + 1, {row + 1, end});
-        next.insert(next.begin() + std::ptrdiff_t(index) + 1, noRow);
+        for (auto& next : column.nextLong)
+            next.insert(next.begin() + std::ptrdiff_t(index) + 1, noRow);
     } else if (begin < row) {
         it->second = row;
     } else if (row + 1 < end) {
         it->first = row + 1;
     } else {
         gaps.erase(it);
-        next.erase(next.begin() + std::ptrdiff_t(index));
+        for (auto& next : column.nextLong)
+            next.erase(next.begin() + std::ptrdiff_t(index));
         if (index > 0)
             UpdateNextLong(column, index - 1);
         return;
@@ -171,14 +177,18 @@ uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_
     const auto& gaps = column.gaps;
     auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
     size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
+    // The longest level that the run needs at least.
+    size_t level = longGaps.size();
+    while (level > 0 && longGaps[level - 1] > count)
+        --level;
     while (i < gaps.size()) {
         const uint32_t from = std::max(row, gaps[i].first);
         if (gaps[i].second - from >= count)
             return from;
         ++i;
-        if (count >= longGap && i < gaps.size()) {
-            // Gaps shorter than longGap cannot hold the run: go to the next long one.
-            const uint32_t start = column.nextLong[i];
+        if (level > 0 && i < gaps.size()) {
+            // Gaps shorter than the level cannot hold the run: go to the next long one.
+            const uint32_t start = column.nextLong[level - 1][i];
             if (start == noRow)
                 break;
             i = size_t(std::lower_bound(gaps.begin() + std::ptrdiff_t(i), gaps.end(), start,
@@ -186,7 +196,7 @@ uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_
                        gaps.begin());
         }
     }
-    return std::max(row, static_cast<uint32_t>(column.filed.size()));
+    return std::max(row, column.top);
 }
 
 void OccupancyGrid::AddPlacedChart(const PackChart& chart)
@@ -229,7 +239,7 @@ PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerC
             // Rows below the grid are free: only the run's part from row 0 up has to find free rows.
             const double bottom = std::floor((y + offset) * perCell);
             const double rows = double(runs[k].rows) + std::min(bottom, 0.0);
-            if (rows <= 0.0 || bottom >= double(column[k]->filed.size()))
+            if (rows <= 0.0 || bottom >= double(column[k]->top))
                 continue;
             const uint32_t from = static_cast<uint32_t>(std::max(bottom, 0.0));
             const uint32_t free = FreeRowsFrom(*column[k], from, static_cast<uint32_t>(rows));

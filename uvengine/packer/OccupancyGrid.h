@@ -6,6 +6,7 @@
 
 #include "packer/PackChart.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,16 +25,18 @@ public:
     double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const;
 
 private:
-    // The filed cells of one column of the grid, and the runs of free cells between them as [begin, end)
-    // rows in ascending order; above the last filed cell every row is free.
+    // The filed cells of one column of the grid (a bit per row, rows below top), and the runs of free cells
+    // between them as [begin, end) rows in ascending order; above the last filed cell every row is free.
     struct Column {
-        std::vector<uint8_t> filed;
+        std::vector<uint64_t> filed;
+        uint32_t top = 0;
         std::vector<std::pair<uint32_t, uint32_t>> gaps;
-        // Per gap: the first row of the first gap from it on of at least longGap rows (noRow: none), so
-        // that a look-up for a long run passes the short gaps between stacked charts at once.
-        std::vector<uint32_t> nextLong;
+        // Per length level and gap: the first row of the first gap from it on of at least that level's rows
+        // (noRow: none), so that a look-up for a long run passes the shorter gaps between stacked charts at
+        // once. A chart is a few dozen rows tall, and the gaps between stacked ones a few rows or more.
+        std::array<std::vector<uint32_t>, 4> nextLong;
     };
-    static constexpr uint32_t longGap = 4;
+    static constexpr std::array<uint32_t, 4> longGaps{4, 8, 16, 32};
     static constexpr uint32_t noRow = 0xFFFFFFFFu;
     static void UpdateNextLong(Column& column, size_t changed);
     void File(Column& column, uint32_t row);
