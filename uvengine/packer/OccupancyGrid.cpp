@@ -37,8 +37,13 @@ bool ForEachInnerCell(const std::vector<OutlineSegment>& outline, const Vec2& lo
     const int64_t width = c1 - c0 + 1, height = r1 - r0 + 1;
     // Rounding of the frame change and of the crossings stays far below this margin.
     const double m = 1e-6 * s + 1e-9 * (1.0 + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x), std::abs(hi.y)}));
-    std::vector<uint8_t> border(size_t(width * height), 0);
-    std::vector<std::vector<double>> crossings(static_cast<size_t>(height));
+    // The lists are kept per thread: a pack of many small charts outlines one or two per placed chart.
+    thread_local std::vector<uint8_t> border;
+    thread_local std::vector<std::pair<int64_t, double>> found; // (row, crossing x)
+    thread_local std::vector<uint32_t> rowStart;
+    thread_local std::vector<double> crossings;
+    border.assign(size_t(width * height), 0);
+    found.clear();
     auto clampColumn = [&](double x) { return std::clamp<int64_t>(int64_t(std::floor(x / s)), c0, c1); };
 
     for (const OutlineSegment& segment : outline) {
@@ -62,22 +67,54 @@ bool ForEachInnerCell(const std::vector<OutlineSegment>& outline, const Vec2& lo
             // Crossings with the row's centre line give the filled area (even-odd, half-open ends).
             const double yc = (double(j) + 0.5) * s;
             if ((a.y <= yc) != (b.y <= yc))
-                crossings[size_t(j - r0)].push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+                found.emplace_back(j - r0, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
         }
     }
+    // The crossings sorted by row, then by x within each row.
+    rowStart.assign(size_t(height) + 1, 0);
+    for (const auto& f : found)
+        ++rowStart[size_t(f.first) + 1];
+    for (size_t r = 0; r < size_t(height); ++r)
+        rowStart[r + 1] += rowStart[r];
+    crossings.resize(found.size());
+    for (const auto& f : found)
+        crossings[rowStart[size_t(f.first)]++] = f.second;
+    for (size_t r = size_t(height); r > 0; --r)
+        rowStart[r] = rowStart[r - 1];
+    rowStart[0] = 0;
     for (int64_t j = r0; j <= r1; ++j) {
-        std::vector<double>& xs = crossings[size_t(j - r0)];
-        std::sort(xs.begin(), xs.end());
+        double* const first = crossings.data() + rowStart[size_t(j - r0)];
+        double* const last = crossings.data() + rowStart[size_t(j - r0) + 1];
+        std::sort(first, last);
+        const size_t count = size_t(last - first);
         size_t left = 0;
         for (int64_t i = c0; i <= c1; ++i) {
             const double cx = (double(i) + 0.5) * s;
-            while (left < xs.size() && xs[left] < cx)
+            while (left < count && first[left] < cx)
                 ++left;
             if (left % 2 == 1 && !border[size_t((j - r0) * width + (i - c0))])
                 visit(i, j);
         }
     }
     return true;
+}
+
+// The cells (column, row) that ForEachInnerCell gives row by row, ordered by column and by row within each
+// (a stable count by column; columns are never negative here).
+void SortByColumn(const std::vector<std::pair<int64_t, int64_t>>& rowOrder, std::vector<std::pair<int64_t, int64_t>>& sorted)
+{
+    thread_local std::vector<size_t> columnStart;
+    int64_t lastColumn = -1;
+    for (const auto& c : rowOrder)
+        lastColumn = std::max(lastColumn, c.first);
+    columnStart.assign(size_t(lastColumn + 2), 0);
+    for (const auto& c : rowOrder)
+        ++columnStart[size_t(c.first) + 1];
+    for (size_t c = 0; c + 1 < columnStart.size(); ++c)
+        columnStart[c + 1] += columnStart[c];
+    sorted.resize(rowOrder.size());
+    for (const auto& c : rowOrder)
+        sorted[columnStart[size_t(c.first)]++] = c;
 }
 
 } // namespace
@@ -105,7 +142,7 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
         cell = s;
 }
 
-void OccupancyGrid::UpdateNextLong(Column& column, size_t changed)
+void OccupancyGrid::UpdateNextLong(Column& column, size_t firstChanged, size_t lastChanged)
 {
     const auto& gaps = column.gaps;
     const size_t n = gaps.size();
@@ -114,62 +151,62 @@ void OccupancyGrid::UpdateNextLong(Column& column, size_t changed)
     for (size_t level = 0; level < longGaps.size(); ++level) {
         std::vector<uint32_t>& next = column.nextLong[level];
         // Entries below the change depend on it only through the chain: stop where it is unchanged.
-        for (size_t i = std::min(changed + 1, n - 1) + 1; i-- > 0;) {
+        for (size_t i = std::min(lastChanged + 1, n - 1) + 1; i-- > 0;) {
             const uint32_t value = gaps[i].second - gaps[i].first >= longGaps[level] ? gaps[i].first
                                    : i + 1 < n                                     ? next[i + 1]
                                                                                    : noRow;
-            if (i < changed && next[i] == value)
+            if (i < firstChanged && next[i] == value)
                 break;
             next[i] = value;
         }
     }
 }
 
-void OccupancyGrid::File(Column& column, uint32_t row)
+void OccupancyGrid::FileRows(Column& column, uint32_t low, uint32_t high)
 {
     std::vector<uint64_t>& filed = column.filed;
-    const uint64_t bit = uint64_t(1) << (row % 64);
-    if (row < column.top && (filed[row / 64] & bit) != 0)
-        return;
+    const uint32_t oldTop = column.top;
+    if (high + 1 > oldTop) {
+        column.top = high + 1;
+        filed.resize(size_t(high) / 64 + 1, 0);
+    }
+    for (uint32_t row = low; row <= high; ++row)
+        filed[row / 64] |= uint64_t(1) << (row % 64);
     auto& gaps = column.gaps;
-    if (row >= column.top) {
-        // The rows between the old top and this one become a free run of their own.
-        const uint32_t top = column.top;
-        filed.resize(size_t(row) / 64 + 1, 0);
-        filed[row / 64] |= bit;
-        column.top = row + 1;
-        if (row > top) {
-            gaps.emplace_back(top, row);
+    if (low >= oldTop) {
+        // The rows between the old top and these become a free run of their own.
+        if (low > oldTop) {
+            gaps.emplace_back(oldTop, low);
             for (auto& next : column.nextLong)
                 next.push_back(noRow);
-            UpdateNextLong(column, gaps.size() - 1);
+            UpdateNextLong(column, gaps.size() - 1, gaps.size() - 1);
         }
         return;
     }
-    filed[row / 64] |= bit;
-    auto it = std::upper_bound(gaps.begin(), gaps.end(), row,
-                               [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; });
-    const size_t index = size_t(it - gaps.begin());
-    // it holds row: split it around row.
-    const auto [begin, end] = *it;
-    if (begin < row && row + 1 < end) {
-        it->second = row;
-        gaps.insert(it + 1, {row + 1, end});
-        for (auto& next : column.nextLong)
-            next.insert(next.begin() + std::ptrdiff_t(index) + 1, noRow);
-    } else if (begin < row) {
-        it->second = row;
-    } else if (row + 1 < end) {
-        it->first = row + 1;
-    } else {
-        gaps.erase(it);
-        for (auto& next : column.nextLong)
-            next.erase(next.begin() + std::ptrdiff_t(index));
-        if (index > 0)
-            UpdateNextLong(column, index - 1);
-        return;
+    // Cut the rows below the old top out of the free runs they meet: runs wholly inside go, the first and
+    // the last may keep a part below and above.
+    const uint32_t cutEnd = std::min(high + 1, oldTop);
+    auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
+    const size_t first = size_t(std::upper_bound(gaps.begin(), gaps.end(), low, byEnd) - gaps.begin());
+    size_t last = first;
+    while (last < gaps.size() && gaps[last].first < cutEnd)
+        ++last;
+    if (last == first)
+        return; // every row was filed already
+    std::pair<uint32_t, uint32_t> kept[2];
+    size_t keptCount = 0;
+    if (gaps[first].first < low)
+        kept[keptCount++] = {gaps[first].first, low};
+    if (gaps[last - 1].second > cutEnd)
+        kept[keptCount++] = {cutEnd, gaps[last - 1].second};
+    const auto at = std::ptrdiff_t(first);
+    gaps.erase(gaps.begin() + at, gaps.begin() + std::ptrdiff_t(last));
+    gaps.insert(gaps.begin() + at, kept, kept + keptCount);
+    for (auto& next : column.nextLong) {
+        next.erase(next.begin() + at, next.begin() + std::ptrdiff_t(last));
+        next.insert(next.begin() + at, keptCount, noRow);
     }
-    UpdateNextLong(column, index);
+    UpdateNextLong(column, first, first + std::max<size_t>(keptCount, 1) - 1);
 }
 
 uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_t count)
@@ -209,11 +246,22 @@ void OccupancyGrid::AddPlacedChart(const PackChart& chart)
     const double limit = std::sqrt(cellBudget) * 4.0 * cell;
     if (lo.x < 0.0 || lo.y < 0.0 || hi.x > limit || hi.y > limit)
         return;
-    ForEachInnerCell(chart.outline, lo, hi, cell, [&](int64_t i, int64_t j) {
+    // Filed a column's run of rows at a time: the cells come row by row.
+    thread_local std::vector<std::pair<int64_t, int64_t>> visited;
+    thread_local std::vector<std::pair<int64_t, int64_t>> cells;
+    visited.clear();
+    ForEachInnerCell(chart.outline, lo, hi, cell, [&](int64_t i, int64_t j) { visited.emplace_back(i, j); });
+    SortByColumn(visited, cells);
+    for (size_t k = 0; k < cells.size();) {
+        const int64_t i = cells[k].first;
+        size_t end = k + 1;
+        while (end < cells.size() && cells[end].first == i && cells[end].second == cells[end - 1].second + 1)
+            ++end;
         if (size_t(i) >= columns.size())
             columns.resize(size_t(i) + 1);
-        File(columns[size_t(i)], static_cast<uint32_t>(j));
-    });
+        FileRows(columns[size_t(i)], static_cast<uint32_t>(cells[k].second), static_cast<uint32_t>(cells[end - 1].second));
+        k = end;
+    }
 }
 
 PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
@@ -259,9 +307,11 @@ PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerC
 std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outline, const Vec2& boundsSize, double s,
                                         size_t limit)
 {
-    std::vector<std::pair<int64_t, int64_t>> cells;
-    ForEachInnerCell(outline, Vec2{0.0, 0.0}, boundsSize, s, [&](int64_t i, int64_t j) { cells.emplace_back(i, j); });
-    std::sort(cells.begin(), cells.end());
+    thread_local std::vector<std::pair<int64_t, int64_t>> visited;
+    thread_local std::vector<std::pair<int64_t, int64_t>> cells;
+    visited.clear();
+    ForEachInnerCell(outline, Vec2{0.0, 0.0}, boundsSize, s, [&](int64_t i, int64_t j) { visited.emplace_back(i, j); });
+    SortByColumn(visited, cells);
     std::vector<InnerCellRun> runs;
     for (size_t k = 0; k < cells.size(); ++k) {
         if (k > 0 && cells[k - 1].first == cells[k].first && cells[k - 1].second + 1 == cells[k].second) {

@@ -38,8 +38,10 @@ private:
     };
     static constexpr std::array<uint32_t, 4> longGaps{4, 8, 16, 32};
     static constexpr uint32_t noRow = 0xFFFFFFFFu;
-    static void UpdateNextLong(Column& column, size_t changed);
-    void File(Column& column, uint32_t row);
+    // Brings the look-up entries up to date after the gaps firstChanged to lastChanged were changed.
+    static void UpdateNextLong(Column& column, size_t firstChanged, size_t lastChanged);
+    // Files the rows low to high (inclusive) of a column.
+    static void FileRows(Column& column, uint32_t low, uint32_t high);
     // Lowest row from row on that starts count free rows.
     static uint32_t FreeRowsFrom(const Column& column, uint32_t row, uint32_t count);
 

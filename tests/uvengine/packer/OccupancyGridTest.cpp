@@ -141,3 +141,46 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
     const std::vector<InnerCellRun> inner = InnerCellRuns(BoxLoop({0, 0, 0.9, 0.9}), {0.9, 0.9}, grid.CellSize(), 48);
     EXPECT_GT(grid.SkipFilled(inner, 0.05, 0.0), 2.5);
 }
+
+// Charts filed in any order, overlapping each other and cells filed before, leave exactly the rows that none
+// of them covers free: a run of k rows is lifted to the lowest start from its row up whose k rows are free.
+TEST(OccupancyGrid, OverlappingChartsFiledInAnyOrderLeaveExactlyTheRowsNoneCovers)
+{
+    OccupancyGrid grid;
+    grid.Reset({PlacedBox({0.0, 0.0, 3.2, 3.2})}); // 32 cells a side: cells of 0.1
+    const double s = grid.CellSize();
+    ASSERT_NEAR(s, 0.1, 1e-12);
+    constexpr int columns = 12, rows = 160;
+    std::vector<std::vector<bool>> covered(columns, std::vector<bool>(rows, false));
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> column(0, columns - 3), row(0, rows - 3), width(2, 6), height(2, 12);
+    for (int k = 0; k < 150; ++k) {
+        // Box sides half a cell off the grid lines: its inner cells are the ones strictly between them.
+        const int a = column(random), c = row(random);
+        const int b = std::min(a + width(random), columns), d = std::min(c + height(random), rows);
+        grid.AddPlacedChart(PlacedBox({(a + 0.5) * s, (c + 0.5) * s, (b + 0.5) * s, (d + 0.5) * s}));
+        for (int i = a + 1; i <= b - 1 && i < columns; ++i)
+            for (int j = c + 1; j <= d - 1 && j < rows; ++j)
+                covered[size_t(i)][size_t(j)] = true;
+        if (k % 10 != 9)
+            continue;
+        for (int i = 0; i < columns; ++i) {
+            for (int from = 0; from < rows; from += 7) {
+                for (uint32_t length : {1u, 3u, 5u, 9u, 17u, 33u}) {
+                    int expected = from;
+                    while (expected < rows &&
+                           std::any_of(covered[size_t(i)].begin() + expected,
+                                       covered[size_t(i)].begin() + std::min<int>(expected + int(length), rows),
+                                       [](bool c) { return c; }))
+                        ++expected;
+                    const std::vector<InnerCellRun> run{{0.5 * s, 0.5 * s, length}};
+                    const double lifted = grid.SkipFilled(run, i * s, from * s);
+                    // The row of the run's lowest cell centre, rounded as the grid rounds it.
+                    EXPECT_EQ(int(std::floor((lifted + 0.5 * s) * (1.0 / s))), expected)
+                        << "column " << i << " from row " << from << ", " << length << " rows, after " << k + 1
+                        << " charts";
+                }
+            }
+        }
+    }
+}
