@@ -31,21 +31,32 @@ private:
     std::vector<std::thread> threads;
 };
 
-// Watches flag for up to a millisecond, giving way to other threads that want the processor; true when it
-// was set (acquired) in that time. The packer hands work on every few hundred microseconds, and falling
-// asleep on a condition and being woken again costs more than that on a busy machine. Giving way matters:
-// the driver and its workers are one thread more than the processors, and the one that works must not wait
-// behind one that watches.
+// Tells the processor that the thread spins on a flag (a short pause on x86-64).
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Watches flag for a short while; true when it was set (acquired) in that time. A chart's share and the
+// placement between two charts take some dozens to a few hundred microseconds, and waking a sleeping thread
+// costs about as much on a virtual machine: a job or an answer that comes within the watch needs no sleep
+// and no wake-up. The watch spins without giving the processor away: on a busy machine a thread that gives
+// way to others loses its processor for a whole time slice, and a thread that keeps yielding only burns
+// time in the scheduler. Past the watch the caller sleeps on its condition, so an idle thread costs nothing.
 inline bool WatchFlag(const std::atomic<bool>& flag)
 {
-    constexpr auto watch = std::chrono::microseconds(1000);
+    constexpr auto watch = std::chrono::microseconds(200);
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        if (flag.load(std::memory_order_acquire))
-            return true;
+        for (int spin = 0; spin < 64; ++spin) {
+            if (flag.load(std::memory_order_acquire))
+                return true;
+            CpuRelax();
+        }
         if (std::chrono::steady_clock::now() - start > watch)
             return false;
-        std::this_thread::yield();
     }
 }
 

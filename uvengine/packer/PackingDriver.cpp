@@ -80,7 +80,8 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         if (prepared != i)
             makeInnerCells(i);
         workers.Start(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
-        // While the workers search, the next chart's inner cells are made: they depend on its shape only.
+        workers.ScanDriverShare();
+        // While the slower workers finish, the next chart's inner cells are made: they depend on its shape only.
         prepared = i + 1;
         while (prepared < count && state.charts[prepared].outline.empty())
             ++prepared;

@@ -317,8 +317,8 @@ TEST(PackingDriver, AThreadThatCannotStartFailsTheCallAfterJoiningTheOthers)
     };
     int all = 0;
     pack(-1, all);
-    // The outline, padding and orientation threads start first; the last three are the placement workers',
-    // which wait for work once started.
+    // The outline, padding and orientation threads start first; the last two are the placement workers'
+    // (the driver's thread is the third scanner), which wait for work once started.
     ASSERT_GE(all, 4);
     for (int failAt : {0, all / 2, all - 2, all - 1}) {
         int started = 0;
