@@ -9,15 +9,22 @@ namespace StrandelVectorPacker {
 
 namespace {
 
-// Cells of the whole grid, and of one chart's box, beyond which cells are not filed (only skips are lost).
-// The grid's budget keeps 32 cells a side for the smaller charts up to about 100,000 charts (a bit per
-// cell and a few bytes per free run of a column). With coarser cells a drop lands, between two stacked
-// charts, in bands that only look free (the border cells of both) and climbs the stack one exact step at a
-// time; the time that goes into these steps grows faster than the chart count.
-constexpr double cellBudget = 256.0e6;
+// Cells of one chart's box beyond which its cells are not filed (only skips are lost).
 constexpr double chartCellBudget = 1.0e6;
-// Inner cells per side of the smaller charts.
-constexpr double cellsPerSmallChart = 32.0;
+
+// Inner cells per side of the smaller charts, and cells of the whole grid (a bit per cell and a few bytes
+// per free run of a column), for two kinds of layouts. Ten cells a side are enough for a candidate's inner
+// cells to span the band of border cells between two stacked charts that fill their boxes. Charts of one
+// triangle each (scanned meshes) fill half their boxes: with ten cells a drop lands in the band along the
+// slanted sides of two stacked triangles, which only looks free, and climbs the stack one exact step at a
+// time, so the time of such packs grows faster than their chart count. 32 cells a side take about a
+// sixth of those steps, and the budget keeps them up to about 100,000 charts.
+struct GridResolution {
+    double cellsPerSmallChart;
+    double cellBudget;
+};
+constexpr GridResolution boxFillingCharts{10.0, 64.0e6};
+constexpr GridResolution triangleCharts{32.0, 256.0e6};
 
 // Calls visit(column, row) for every cell of the s-sized grid that lies in the box lo-hi and wholly inside
 // the outline's filled area, a margin away from every segment. Returns false when the box holds too many
@@ -125,19 +132,24 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
     cell = 0.0;
     std::vector<double> sides;
     double boxArea = 0.0;
+    size_t oneTriangle = 0;
     for (const PackChart& chart : charts) {
         if (chart.orientations.empty() || chart.outline.empty())
             continue;
         const Vec2& size = chart.orientations[0].boundsSize;
         sides.push_back(std::max(size.x, size.y));
         boxArea += size.x * size.y;
+        if (chart.points.size() == 3)
+            ++oneTriangle;
     }
     if (sides.empty())
         return;
+    const GridResolution resolution = 2 * oneTriangle > sides.size() ? triangleCharts : boxFillingCharts;
+    cellBudget = resolution.cellBudget;
     // The smaller charts (a tenth of them are smaller still) set the cell.
     const size_t tenth = sides.size() / 10;
     std::nth_element(sides.begin(), sides.begin() + tenth, sides.end());
-    const double s = std::max(sides[tenth] / cellsPerSmallChart, std::sqrt(4.0 * boxArea / cellBudget));
+    const double s = std::max(sides[tenth] / resolution.cellsPerSmallChart, std::sqrt(4.0 * boxArea / cellBudget));
     if (s > 0.0 && std::isfinite(s))
         cell = s;
 }

@@ -45,7 +45,8 @@ private:
     // Lowest row from row on that starts count free rows.
     static uint32_t FreeRowsFrom(const Column& column, uint32_t row, uint32_t count);
 
-    double cell = 0.0; // 0: the grid is off
+    double cell = 0.0;       // 0: the grid is off
+    double cellBudget = 0.0; // cells of the whole grid for the current pass
     std::vector<Column> columns;
 };
 

@@ -147,7 +147,7 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
 TEST(OccupancyGrid, OverlappingChartsFiledInAnyOrderLeaveExactlyTheRowsNoneCovers)
 {
     OccupancyGrid grid;
-    grid.Reset({PlacedBox({0.0, 0.0, 3.2, 3.2})}); // 32 cells a side: cells of 0.1
+    grid.Reset({PlacedBox({0.0, 0.0, 1.0, 1.0})}); // ten cells a side: cells of 0.1
     const double s = grid.CellSize();
     ASSERT_NEAR(s, 0.1, 1e-12);
     constexpr int columns = 12, rows = 160;
@@ -182,5 +182,28 @@ TEST(OccupancyGrid, OverlappingChartsFiledInAnyOrderLeaveExactlyTheRowsNoneCover
                 }
             }
         }
+    }
+}
+
+// Charts of one triangle each leave half their boxes empty, and the grid goes finer for them.
+TEST(OccupancyGrid, ChartsOfOneTriangleEachGetFinerCells)
+{
+    auto charts = [](size_t triangles, size_t quads) {
+        std::vector<PackChart> list;
+        for (size_t k = 0; k < triangles + quads; ++k) {
+            PackChart chart = PlacedBox({0.0, 0.0, 1.0, 1.0});
+            chart.points.assign(k < triangles ? 3 : 6, Vec2{0.0, 0.0});
+            list.push_back(chart);
+        }
+        return list;
+    };
+    const struct {
+        size_t triangles, quads;
+        double cell;
+    } cases[] = {{20, 0, 1.0 / 32.0}, {11, 9, 1.0 / 32.0}, {10, 10, 0.1}, {0, 20, 0.1}};
+    for (const auto& c : cases) {
+        OccupancyGrid grid;
+        grid.Reset(charts(c.triangles, c.quads));
+        EXPECT_NEAR(grid.CellSize(), c.cell, 1e-12) << c.triangles << " triangles, " << c.quads << " quads";
     }
 }
