@@ -47,7 +47,7 @@ inline void CpuRelax()
 // time in the scheduler. Past the watch the caller sleeps on its condition, so an idle thread costs nothing.
 inline bool WatchFlag(const std::atomic<bool>& flag)
 {
-    constexpr auto watch = std::chrono::microseconds(200);
+    constexpr auto watch = std::chrono::microseconds(500);
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         for (int spin = 0; spin < 64; ++spin) {

@@ -9,7 +9,7 @@
 // scratch, which gives the same answer as the workers would: every share covers all its candidates up to
 // the final stop key whatever the order the shares run in.
 //
-// A waiting side watches the mailbox's flag for up to 200 microseconds before it sleeps on the condition:
+// A waiting side watches the mailbox's flag for up to 500 microseconds before it sleeps on the condition:
 // a job or an answer that comes in that time passes without a sleep, and the notifications find no one to
 // wake.
 
