@@ -26,6 +26,16 @@ struct GridResolution {
 constexpr GridResolution boxFillingCharts{10.0, 64.0e6};
 constexpr GridResolution triangleCharts{32.0, 256.0e6};
 
+// The working lists below are kept per thread, for the next chart; one that a huge chart grew is given
+// back, so that a thread does not hold it after the pack.
+template <typename T>
+void TrimList(std::vector<T>& list)
+{
+    constexpr size_t kept = size_t(1) << 16;
+    if (list.capacity() > kept)
+        std::vector<T>().swap(list);
+}
+
 // Calls visit(column, row) for every cell of the s-sized grid that lies in the box lo-hi and wholly inside
 // the outline's filled area, a margin away from every segment. Returns false when the box holds too many
 // cells to look at.
@@ -103,6 +113,10 @@ bool ForEachInnerCell(const std::vector<OutlineSegment>& outline, const Vec2& lo
                 visit(i, j);
         }
     }
+    TrimList(border);
+    TrimList(found);
+    TrimList(rowStart);
+    TrimList(crossings);
     return true;
 }
 
@@ -122,6 +136,7 @@ void SortByColumn(const std::vector<std::pair<int64_t, int64_t>>& rowOrder, std:
     sorted.resize(rowOrder.size());
     for (const auto& c : rowOrder)
         sorted[columnStart[size_t(c.first)]++] = c;
+    TrimList(columnStart);
 }
 
 } // namespace
@@ -274,6 +289,8 @@ void OccupancyGrid::AddPlacedChart(const PackChart& chart)
         FileRows(columns[size_t(i)], static_cast<uint32_t>(cells[k].second), static_cast<uint32_t>(cells[end - 1].second));
         k = end;
     }
+    TrimList(visited);
+    TrimList(cells);
 }
 
 PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
@@ -332,6 +349,8 @@ std::vector<InnerCellRun> InnerCellRuns(const std::vector<OutlineSegment>& outli
         }
         runs.push_back({(double(cells[k].first) + 0.5) * s, (double(cells[k].second) + 0.5) * s, 1});
     }
+    TrimList(visited);
+    TrimList(cells);
     if (runs.size() > limit) {
         std::vector<InnerCellRun> spread;
         for (size_t k = 0; k < limit; ++k)
