@@ -12,8 +12,8 @@ namespace {
 // Cells of one chart's box beyond which its cells are not filed (only skips are lost).
 constexpr double chartCellBudget = 1.0e6;
 
-// Inner cells per side of the smaller charts, and cells of the whole grid (a bit per cell and a few bytes
-// per free run of a column), for two kinds of layouts. Ten cells a side are enough for a candidate's inner
+// Inner cells per side of the smaller charts, and cells of the whole grid (its columns and their free runs
+// grow with them), for two kinds of layouts. Ten cells a side are enough for a candidate's inner
 // cells to span the band of border cells between two stacked charts that fill their boxes. Charts of one
 // triangle each (scanned meshes) fill half their boxes: with ten cells a drop lands in the band along the
 // slanted sides of two stacked triangles, which only looks free, and climbs the stack one exact step at a
@@ -191,14 +191,8 @@ void OccupancyGrid::UpdateNextLong(Column& column, size_t firstChanged, size_t l
 
 void OccupancyGrid::FileRows(Column& column, uint32_t low, uint32_t high)
 {
-    std::vector<uint64_t>& filed = column.filed;
     const uint32_t oldTop = column.top;
-    if (high + 1 > oldTop) {
-        column.top = high + 1;
-        filed.resize(size_t(high) / 64 + 1, 0);
-    }
-    for (uint32_t row = low; row <= high; ++row)
-        filed[row / 64] |= uint64_t(1) << (row % 64);
+    column.top = std::max(oldTop, high + 1);
     auto& gaps = column.gaps;
     if (low >= oldTop) {
         // The rows between the old top and these become a free run of their own.

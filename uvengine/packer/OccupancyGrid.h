@@ -25,10 +25,9 @@ public:
     double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const;
 
 private:
-    // The filed cells of one column of the grid (a bit per row, rows below top), and the runs of free cells
-    // between them as [begin, end) rows in ascending order; above the last filed cell every row is free.
+    // One column of the grid: the row above its highest filed cell, and the runs of free cells below it as
+    // [begin, end) rows in ascending order; every other row below top is filed, every row from top up free.
     struct Column {
-        std::vector<uint64_t> filed;
         uint32_t top = 0;
         std::vector<std::pair<uint32_t, uint32_t>> gaps;
         // Per length level and gap: the first row of the first gap from it on of at least that level's rows
