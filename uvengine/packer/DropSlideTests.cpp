@@ -645,12 +645,15 @@ bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& can
     return CollidesMoving<false>(scratch, candidate, distance);
 }
 
-double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)
+namespace {
+
+// NearestBoundaryLeft over the placed charts whose boxes reach into [p.x - width, p.x] at p's height.
+double NearestBoundaryLeftWithin(PackWorkerScratch& scratch, const Vec2& p, double width)
 {
     double best = DBL_MAX;
     const std::vector<PackChart>& charts = *scratch.charts;
     // Only placed charts whose box spans p's height and starts left of p can hold a boundary to its left.
-    const uint32_t n = scratch.placedIndex->Query(-DBL_MAX, p.y, p.x, p.y, scratch.chartStack, scratch.hits);
+    const uint32_t n = scratch.placedIndex->Query(p.x - width, p.y, p.x, p.y, scratch.chartStack, scratch.hits);
     for (uint32_t i = 0; i < n; ++i) {
         const PackChart& c = charts[scratch.hits[i]];
         const KdTree* const edgeIndex = ChosenEdgeIndex(c);
@@ -674,12 +677,30 @@ double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p)
     return best;
 }
 
+} // namespace
+
+double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p, double reach)
+{
+    // A layout of many charts has hundreds of them in one row: the nearer ones are looked at first. A chart
+    // whose box ends left of a window has all its boundaries farther from p than the window is wide, so a
+    // boundary found within the window is the nearest.
+    if (reach > 0.0 && std::isfinite(reach)) {
+        for (double width = reach; width < 64.0 * reach; width *= 8.0) {
+            const double best = NearestBoundaryLeftWithin(scratch, p, width);
+            if (best <= width)
+                return best;
+        }
+    }
+    return NearestBoundaryLeftWithin(scratch, p, DBL_MAX);
+}
+
 double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate)
 {
     scratch.y += scratch.tolerance;
     const Vec2 at{scratch.x, scratch.y};
-    double d = std::min(NearestBoundaryLeft(scratch, candidate.bottomPoint + at),
-                        NearestBoundaryLeft(scratch, candidate.topPoint + at));
+    const double reach = candidate.boundsSize.x + candidate.boundsSize.y;
+    double d = std::min(NearestBoundaryLeft(scratch, candidate.bottomPoint + at, reach),
+                        NearestBoundaryLeft(scratch, candidate.topPoint + at, reach));
     // The extreme points of the candidate see only boundaries at their own heights; the extreme points of
     // the locked charts (which lie at the front) stop the slide where the candidate's outline would reach them.
     if (scratch.hasFixedCharts && !candidate.outline.empty()) {

@@ -22,8 +22,9 @@ double SegmentClearanceRight(const PackWorkerScratch& scratch, const Vec2& c0, c
 bool CollidesMovingUp(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
 bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& candidate, double& distance);
 
-// Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none.
-double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p);
+// Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none. reach is
+// about how far the nearest one may lie (0: unknown); the answer does not depend on it.
+double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p, double reach = 0.0);
 // How far the candidate may slide left before its outline reaches a placed boundary, or an extreme point of a
 // locked chart; raises y by the tolerance first. Returns x when nothing is in the way.
 double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate);

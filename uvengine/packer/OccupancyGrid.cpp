@@ -234,11 +234,14 @@ uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_
 {
     const auto& gaps = column.gaps;
     auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
-    size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
     // The longest level that the run needs at least.
     size_t level = longGaps.size();
     while (level > 0 && longGaps[level - 1] > count)
         --level;
+    // Packed columns mostly hold no free run that long at all.
+    if (level > 0 && (gaps.empty() || column.nextLong[level - 1][0] == noRow))
+        return std::max(row, column.top);
+    size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
     while (i < gaps.size()) {
         const uint32_t from = std::max(row, gaps[i].first);
         if (gaps[i].second - from >= count)
@@ -287,7 +290,8 @@ void OccupancyGrid::AddPlacedChart(const PackChart& chart)
     TrimList(cells);
 }
 
-PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const
+PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y,
+                                                       double ceiling) const
 {
     if (cell == 0.0 || runs.empty())
         return y;
@@ -321,6 +325,8 @@ PACKER_ROUNDING_CLONES double OccupancyGrid::SkipFilled(const std::vector<InnerC
             while (std::floor((next + offset) * perCell) < double(free))
                 next = std::nextafter(next, HUGE_VAL);
             y = next;
+            if (y > ceiling)
+                return y;
             moved = true;
         }
     }

@@ -7,6 +7,7 @@
 #include "packer/PackChart.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
     // Files the inner cells of a placed chart (its outline in packing space).
     void AddPlacedChart(const PackChart& chart);
     // The lowest height from y up at which no cell centre of the candidate's inner runs (at x) lies in a
-    // filed cell. Every height in between overlaps a placed chart.
-    double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y) const;
+    // filed cell. Every height in between overlaps a placed chart. Returns as soon as the height passes
+    // ceiling, with a height above it that is not yet that lowest one.
+    double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y, double ceiling = HUGE_VAL) const;
 
 private:
     // One column of the grid: the row above its highest filed cell, and the runs of free cells below it as

@@ -2,10 +2,13 @@
 // Starting and joining the packer's short-lived threads. A thread that cannot be started never ends the
 // process: the ones already started are joined and the failure becomes an error with a text.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,53 @@ private:
     const ThreadStarter& starter;
     std::vector<std::thread> threads;
 };
+
+// Runs work(c) for every c below count on up to threadCount threads, split into contiguous ranges of about
+// equal weight(c); the first failure is thrown again once every thread has ended.
+template <typename Weight, typename Work>
+void ForChartsInRanges(uint32_t threadCount, const ThreadStarter& startThread, size_t count, Weight weight, Work work)
+{
+    const size_t n = std::max<uint32_t>(threadCount, 1);
+    size_t total = 0;
+    for (size_t c = 0; c < count; ++c)
+        total += weight(c);
+    const size_t chunk = total >= n ? total / n : 1;
+
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto runRange = [&](size_t begin, size_t end) {
+        try {
+            for (size_t c = begin; c < end; ++c)
+                work(c);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+
+    {
+        ThreadGroup threads(startThread);
+        size_t begin = 0;
+        for (size_t k = 0; k < n && begin < count; ++k) {
+            size_t end = begin;
+            if (k + 1 == n) {
+                end = count;
+            } else {
+                size_t sum = 0;
+                while (end < count && sum < chunk)
+                    sum += weight(end++);
+            }
+            if (k + 1 == n || end == count)
+                end = count;
+            threads.Start([&runRange, begin, end] { runRange(begin, end); });
+            begin = end;
+        }
+        threads.JoinAll();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 // Tells the processor that the thread spins on a flag (a short pause on x86-64).
 inline void CpuRelax()

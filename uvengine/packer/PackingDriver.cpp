@@ -5,6 +5,7 @@
 #include "packer/OrientationReduction.h"
 #include "packer/PackStatistics.h"
 #include "packer/PackingPass.h"
+#include "packer/PackerThreads.h"
 #include "packer/PaddingPlan.h"
 #include "packer/PlacementScan.h"
 #include "packer/PlacementWorkers.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr double maxScanPositions = 512.0;
 // Runs of inner cells a candidate checks against the occupancy grid at each drop step.
 constexpr size_t maxInnerCells = 16;
+// Charts whose inner cells are made together, ahead of their placement.
+constexpr size_t innerCellBatch = 2048;
 
 // Reports progress without ever going back: later passes continue from where the previous one ended.
 class ProgressReporter {
@@ -60,11 +63,20 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
     state.stats.Reset(count, state.aspect, state.tolerance);
 
     PlacementWorkers workers(state, workerCount, segmentCapacity);
-    auto makeInnerCells = [&](size_t i) {
-        for (ChartOrientation& o : state.charts[i].orientations)
-            o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
+    // The charts' inner cells depend on their shapes only: they are made a batch at a time on all threads,
+    // while the placement workers wait, and given back once the chart is placed.
+    size_t prepared = pass.fixedCount;
+    auto prepareFrom = [&](size_t first) {
+        const size_t end = std::min(count, first + innerCellBatch);
+        ForChartsInRanges(
+            workerCount, state.startThread, end - first,
+            [&](size_t c) { return state.charts[first + c].outline.size() + 1; },
+            [&](size_t c) {
+                for (ChartOrientation& o : state.charts[first + c].orientations)
+                    o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), maxInnerCells);
+            });
+        prepared = end;
     };
-    size_t prepared = count;
     for (size_t i = pass.fixedCount; i < count; ++i) {
         PackChart& chart = state.charts[i];
         if (chart.outline.empty()) {
@@ -77,22 +89,18 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         // placement.
         const double xEnd = state.usedExtent.x + state.step;
         const double step = std::max(state.step, xEnd / maxScanPositions);
-        if (prepared != i)
-            makeInnerCells(i);
+        if (i >= prepared)
+            prepareFrom(i);
         workers.Start(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
         workers.ScanDriverShare();
-        // While the slower workers finish, the next chart's inner cells are made: they depend on its shape only.
-        prepared = i + 1;
-        while (prepared < count && state.charts[prepared].outline.empty())
-            ++prepared;
-        if (prepared < count)
-            makeInnerCells(prepared);
         const PlacementResult best = workers.Finish();
         CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
         state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
         state.placedIndex.Insert(static_cast<uint32_t>(i), best.position.x, best.position.y,
                                  best.position.x + chart.boundsSize.x, best.position.y + chart.boundsSize.y);
         state.occupancy.AddPlacedChart(chart);
+        for (ChartOrientation& o : chart.orientations)
+            std::vector<InnerCellRun>().swap(o.innerCells);
         hint.Update(best.position.x, best.position.y);
         state.stats.Add(chart.boundsSize.x * chart.boundsSize.y,
                         state.usedExtent.y > 0.0 ? state.usedExtent.x / state.usedExtent.y : 0.0);

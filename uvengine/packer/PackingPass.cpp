@@ -62,53 +62,6 @@ uint32_t FindShapeStartPoint(const ChartShape& shape)
     return start;
 }
 
-// Runs work(c) for every chart c on up to pass.threadCount threads, the charts split into contiguous ranges
-// of about equal weight; the first failure is thrown again once every thread has ended.
-template <typename Weight, typename Work>
-void ForChartsInRanges(const PackPass& pass, size_t chartCount, Weight weight, Work work)
-{
-    const size_t n = std::max<uint32_t>(pass.threadCount, 1);
-    size_t total = 0;
-    for (size_t c = 0; c < chartCount; ++c)
-        total += weight(c);
-    const size_t chunk = total >= n ? total / n : 1;
-
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    auto runRange = [&](size_t begin, size_t end) {
-        try {
-            for (size_t c = begin; c < end; ++c)
-                work(c);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-
-    {
-        ThreadGroup threads(pass.startThread);
-        size_t begin = 0;
-        for (size_t k = 0; k < n && begin < chartCount; ++k) {
-            size_t end = begin;
-            if (k + 1 == n) {
-                end = chartCount;
-            } else {
-                size_t sum = 0;
-                while (end < chartCount && sum < chunk)
-                    sum += weight(end++);
-            }
-            if (k + 1 == n || end == chartCount)
-                end = chartCount;
-            threads.Start([&runRange, begin, end] { runRange(begin, end); });
-            begin = end;
-        }
-        threads.JoinAll();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 // A chart of one triangle with extent both ways: its raster marks in every row one run of cells from the
 // triangle's left to its right, so every empty cell lies in a run that reaches the raster's border, and the
 // outline builder finds no hole in it. Such charts, which scanned meshes bring by the hundred thousand, are
@@ -156,7 +109,7 @@ std::vector<ChartShape> BuildShapes(const PackPass& pass, const std::vector<uint
     }
     // The rasters are independent of each other.
     ForChartsInRanges(
-        pass, shapes.size(), [&](size_t c) { return shapes[c].corners.size(); },
+        pass.threadCount, pass.startThread, shapes.size(), [&](size_t c) { return shapes[c].corners.size(); },
         [&](size_t c) {
             if (!HolelessTriangle(shapes[c]))
                 RasterizeChartShape(shapes[c]);
@@ -189,7 +142,7 @@ void ScaleShapes(PackPass& pass, std::vector<ChartShape>& shapes)
 void BuildOutlines(PackPass& pass, std::vector<ChartShape>& shapes)
 {
     ForChartsInRanges(
-        pass, shapes.size(), [&](size_t c) { return shapes[c].points.size(); },
+        pass.threadCount, pass.startThread, shapes.size(), [&](size_t c) { return shapes[c].points.size(); },
         [&](size_t c) {
             OutlineBuilder builder;
             builder.straightTolerance = pass.tolerance;
@@ -276,7 +229,7 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
     // Every chart is prepared on its own: padding (costly for long outlines) and orientations run on the
     // pass's threads, the charts weighed by their outline lengths.
     auto outlineLength = [&](size_t c) { return charts[c].outline.size() + 1; };
-    ForChartsInRanges(pass, charts.size(), outlineLength, [&](size_t i) {
+    ForChartsInRanges(pass.threadCount, pass.startThread, charts.size(), outlineLength, [&](size_t i) {
         PackChart& chart = charts[i];
         chart.index = static_cast<int32_t>(i);
         chart.padding = padding;
@@ -289,7 +242,7 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
     }
     pass.maxChartSize = std::max(0.001, largest);
 
-    ForChartsInRanges(pass, charts.size(), outlineLength, [&](size_t i) {
+    ForChartsInRanges(pass.threadCount, pass.startThread, charts.size(), outlineLength, [&](size_t i) {
         PackChart& chart = charts[i];
         if (chart.locked) {
             PrepareLockedChart(chart);

@@ -2,7 +2,9 @@
 
 #include "packer/DropSlideTests.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace StrandelVectorPacker {
 
@@ -23,6 +25,17 @@ double AnchorInsidePlacedChart(PackWorkerScratch& scratch, const ChartOrientatio
     return DBL_MAX;
 }
 
+// A height above which the candidate at x has an extent larger than best's one way and at least as large
+// the other, so that no position from there up ranks before best; HUGE_VAL when its width is smaller.
+double DominatedAbove(double x, const ChartOrientation& candidate, const PackResult& best, const Vec2& used)
+{
+    if (!(std::max(x + candidate.boundsSize.x, used.x) >= best.width))
+        return HUGE_VAL;
+    const double h = candidate.boundsSize.y;
+    // Past the rounding of y + h, and above best's own y, where an equal extent ranks before it.
+    return std::max(best.height - h, best.y) + 1e-9 * (std::abs(best.height) + h);
+}
+
 } // namespace
 
 void DropToFreePosition(PackWorkerScratch& scratch, const ChartOrientation& candidate)
@@ -34,19 +47,31 @@ bool DropUnlessWorse(PackWorkerScratch& scratch, const ChartOrientation& candida
                      const Vec2& used)
 {
     scratch.band.Invalidate();
+    auto cannotImprove = [&] {
+        const Vec2 extent = componentMax(Vec2{scratch.x, scratch.y} + candidate.boundsSize, used);
+        return PackResult::CannotImprove(PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y), best);
+    };
+    const double ceiling = best.valid ? DominatedAbove(scratch.x, candidate, best, used) : HUGE_VAL;
     for (;;) {
         // Heights where the candidate's inner cells meet the inner cells of placed charts are not free.
-        if (scratch.occupancy != nullptr)
-            scratch.y = scratch.occupancy->SkipFilled(candidate.innerCells, scratch.x, scratch.y);
+        if (scratch.occupancy != nullptr) {
+            const double from = scratch.y;
+            scratch.y = scratch.occupancy->SkipFilled(candidate.innerCells, scratch.x, from, ceiling);
+            if (scratch.y > ceiling) {
+                // A skip given up above the ceiling saves the rest of its look-ups when the drop ends there.
+                if (cannotImprove()) {
+                    scratch.lastHit = noChart;
+                    return false;
+                }
+                scratch.y = scratch.occupancy->SkipFilled(candidate.innerCells, scratch.x, from);
+            }
+        }
         // The drop only moves up, and past this height no position at this x ranks before best (nor lies
         // inside the used extent, since best does not): the rest of the drop cannot change the scan. Above
         // the floor only, so that a drop that ends on the floor still ends the orientation's scan.
-        if (best.valid && scratch.y > 0.0) {
-            const Vec2 extent = componentMax(Vec2{scratch.x, scratch.y} + candidate.boundsSize, used);
-            if (PackResult::CannotImprove(PackResult::Make(*scratch.stats, extent.x, extent.y, scratch.y), best)) {
-                scratch.lastHit = noChart;
-                return false;
-            }
+        if (best.valid && scratch.y > 0.0 && cannotImprove()) {
+            scratch.lastHit = noChart;
+            return false;
         }
         double dy;
         if (CollidesMovingUp(scratch, candidate, dy) && dy > 0.0) {

@@ -210,7 +210,9 @@ TEST(DropSlide, NearestBoundaryLeftMatchesAScanOverEveryPlacedChart)
                     expected = std::min(expected, std::abs(x - p.x));
             }
         }
-        EXPECT_EQ(NearestBoundaryLeft(layout.scratch, p), expected);
+        // However near the caller expects the boundary, the answer is the nearest one.
+        for (const double reach : {0.0, 0.01, 0.2, 1.0, 50.0})
+            EXPECT_EQ(NearestBoundaryLeft(layout.scratch, p, reach), expected) << "reach " << reach;
     }
 }
 

@@ -125,6 +125,14 @@ TEST(OccupancyGrid, ADropSkipsAStackOfPlacedChartsButNeverPassesAFreeHeight)
                         EXPECT_GE(skipped, y);
                         EXPECT_LE(skipped, LowestFreeHeight(boxes, x, w, h, y))
                             << "layout " << l << " box " << w << "x" << h << " at " << x << ", " << y;
+                        // A skip with a ceiling ends at the same height, or past the ceiling short of it.
+                        for (double ceiling : {y, y + 0.4, y + 1.5, y + 6.0}) {
+                            const double capped = grid.SkipFilled(inner, x, y, ceiling);
+                            if (skipped <= ceiling)
+                                EXPECT_EQ(capped, skipped);
+                            else
+                                EXPECT_TRUE(capped > ceiling && capped <= skipped) << capped << " " << ceiling;
+                        }
                     }
                 }
             }
