@@ -169,22 +169,22 @@ void OccupancyGrid::Reset(const std::vector<PackChart>& charts)
         cell = s;
 }
 
-void OccupancyGrid::UpdateNextLong(Column& column, size_t firstChanged, size_t lastChanged)
+void OccupancyGrid::UpdateSkips(Column& column, size_t firstChanged, size_t lastChanged)
 {
-    const auto& gaps = column.gaps;
+    auto& gaps = column.gaps;
     const size_t n = gaps.size();
     if (n == 0)
         return;
     for (size_t level = 0; level < longGaps.size(); ++level) {
-        std::vector<uint32_t>& next = column.nextLong[level];
         // Entries below the change depend on it only through the chain: stop where it is unchanged.
         for (size_t i = std::min(lastChanged + 1, n - 1) + 1; i-- > 0;) {
-            const uint32_t value = gaps[i].second - gaps[i].first >= longGaps[level] ? gaps[i].first
-                                   : i + 1 < n                                     ? next[i + 1]
-                                                                                   : noRow;
-            if (i < firstChanged && next[i] == value)
+            const uint32_t above = i + 1 < n ? gaps[i + 1].skip[level] : noSkip;
+            const uint32_t value = gaps[i].end - gaps[i].begin >= longGaps[level] ? 0
+                                   : above != noSkip                               ? above + 1
+                                                                                   : noSkip;
+            if (i < firstChanged && gaps[i].skip[level] == value)
                 break;
-            next[i] = value;
+            gaps[i].skip[level] = value;
         }
     }
 }
@@ -197,64 +197,56 @@ void OccupancyGrid::FileRows(Column& column, uint32_t low, uint32_t high)
     if (low >= oldTop) {
         // The rows between the old top and these become a free run of their own.
         if (low > oldTop) {
-            gaps.emplace_back(oldTop, low);
-            for (auto& next : column.nextLong)
-                next.push_back(noRow);
-            UpdateNextLong(column, gaps.size() - 1, gaps.size() - 1);
+            gaps.push_back(Gap{oldTop, low, {}});
+            UpdateSkips(column, gaps.size() - 1, gaps.size() - 1);
         }
         return;
     }
     // Cut the rows below the old top out of the free runs they meet: runs wholly inside go, the first and
     // the last may keep a part below and above.
     const uint32_t cutEnd = std::min(high + 1, oldTop);
-    auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
+    auto byEnd = [](uint32_t r, const Gap& g) { return r < g.end; };
     const size_t first = size_t(std::upper_bound(gaps.begin(), gaps.end(), low, byEnd) - gaps.begin());
     size_t last = first;
-    while (last < gaps.size() && gaps[last].first < cutEnd)
+    while (last < gaps.size() && gaps[last].begin < cutEnd)
         ++last;
     if (last == first)
         return; // every row was filed already
-    std::pair<uint32_t, uint32_t> kept[2];
+    Gap kept[2];
     size_t keptCount = 0;
-    if (gaps[first].first < low)
-        kept[keptCount++] = {gaps[first].first, low};
-    if (gaps[last - 1].second > cutEnd)
-        kept[keptCount++] = {cutEnd, gaps[last - 1].second};
+    if (gaps[first].begin < low)
+        kept[keptCount++] = Gap{gaps[first].begin, low, {}};
+    if (gaps[last - 1].end > cutEnd)
+        kept[keptCount++] = Gap{cutEnd, gaps[last - 1].end, {}};
     const auto at = std::ptrdiff_t(first);
     gaps.erase(gaps.begin() + at, gaps.begin() + std::ptrdiff_t(last));
     gaps.insert(gaps.begin() + at, kept, kept + keptCount);
-    for (auto& next : column.nextLong) {
-        next.erase(next.begin() + at, next.begin() + std::ptrdiff_t(last));
-        next.insert(next.begin() + at, keptCount, noRow);
-    }
-    UpdateNextLong(column, first, first + std::max<size_t>(keptCount, 1) - 1);
+    UpdateSkips(column, first, first + std::max<size_t>(keptCount, 1) - 1);
 }
 
 uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_t count)
 {
     const auto& gaps = column.gaps;
-    auto byEnd = [](uint32_t r, const std::pair<uint32_t, uint32_t>& g) { return r < g.second; };
     // The longest level that the run needs at least.
     size_t level = longGaps.size();
     while (level > 0 && longGaps[level - 1] > count)
         --level;
     // Packed columns mostly hold no free run that long at all.
-    if (level > 0 && (gaps.empty() || column.nextLong[level - 1][0] == noRow))
+    if (gaps.empty() || (level > 0 && gaps[0].skip[level - 1] == noSkip))
         return std::max(row, column.top);
+    auto byEnd = [](uint32_t r, const Gap& g) { return r < g.end; };
     size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
     while (i < gaps.size()) {
-        const uint32_t from = std::max(row, gaps[i].first);
-        if (gaps[i].second - from >= count)
+        const uint32_t from = std::max(row, gaps[i].begin);
+        if (gaps[i].end - from >= count)
             return from;
         ++i;
         if (level > 0 && i < gaps.size()) {
             // Gaps shorter than the level cannot hold the run: go to the next long one.
-            const uint32_t start = column.nextLong[level - 1][i];
-            if (start == noRow)
+            const uint32_t skip = gaps[i].skip[level - 1];
+            if (skip == noSkip)
                 break;
-            i = size_t(std::lower_bound(gaps.begin() + std::ptrdiff_t(i), gaps.end(), start,
-                                        [](const std::pair<uint32_t, uint32_t>& g, uint32_t r) { return g.first < r; }) -
-                       gaps.begin());
+            i += skip;
         }
     }
     return std::max(row, column.top);

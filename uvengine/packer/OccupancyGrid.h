@@ -27,20 +27,25 @@ public:
     double SkipFilled(const std::vector<InnerCellRun>& runs, double x, double y, double ceiling = HUGE_VAL) const;
 
 private:
-    // One column of the grid: the row above its highest filed cell, and the runs of free cells below it as
-    // [begin, end) rows in ascending order; every other row below top is filed, every row from top up free.
+    // A run of free cells [begin, end) below a column's top. skip[level]: how many runs on from this one the
+    // first of at least longGaps[level] rows lies (noSkip: none), so that a look-up for a long run passes
+    // the shorter gaps between stacked charts at once. A chart is a few dozen rows tall, and the gaps between
+    // stacked ones a few rows or more. Kept beside the run itself, so that a look-up reads one place.
+    struct Gap {
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        std::array<uint32_t, 4> skip{};
+    };
+    // One column of the grid: the row above its highest filed cell, and its free runs below it in ascending
+    // order; every other row below top is filed, every row from top up free.
     struct Column {
         uint32_t top = 0;
-        std::vector<std::pair<uint32_t, uint32_t>> gaps;
-        // Per length level and gap: the first row of the first gap from it on of at least that level's rows
-        // (noRow: none), so that a look-up for a long run passes the shorter gaps between stacked charts at
-        // once. A chart is a few dozen rows tall, and the gaps between stacked ones a few rows or more.
-        std::array<std::vector<uint32_t>, 4> nextLong;
+        std::vector<Gap> gaps;
     };
     static constexpr std::array<uint32_t, 4> longGaps{4, 8, 16, 32};
-    static constexpr uint32_t noRow = 0xFFFFFFFFu;
+    static constexpr uint32_t noSkip = 0xFFFFFFFFu;
     // Brings the look-up entries up to date after the gaps firstChanged to lastChanged were changed.
-    static void UpdateNextLong(Column& column, size_t firstChanged, size_t lastChanged);
+    static void UpdateSkips(Column& column, size_t firstChanged, size_t lastChanged);
     // Files the rows low to high (inclusive) of a column.
     static void FileRows(Column& column, uint32_t low, uint32_t high);
     // Lowest row from row on that starts count free rows.

@@ -136,7 +136,14 @@ void ProcessPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, const Vec
                 break;
         }
     }
-    FinishPlacement(scratch, chartIndex, stopKey.load(std::memory_order_relaxed), result);
+    // A share that found its answer past a position another share found inside the used extent meanwhile
+    // answers for that position's key while it is still at work: otherwise the driver does it, after all.
+    for (uint64_t bound = stopKey.load(std::memory_order_relaxed);;) {
+        FinishPlacement(scratch, chartIndex, bound, result);
+        bound = stopKey.load(std::memory_order_relaxed);
+        if (result.key == noScanKey || result.key <= bound)
+            break;
+    }
 }
 
 void FinishPlacement(PackWorkerScratch& scratch, uint32_t chartIndex, uint64_t bound, PlacementResult& result)
