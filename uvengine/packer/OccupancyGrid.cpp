@@ -18,13 +18,15 @@ constexpr double chartCellBudget = 1.0e6;
 // triangle each (scanned meshes) fill half their boxes: with ten cells a drop lands in the band along the
 // slanted sides of two stacked triangles, which only looks free, and climbs the stack one exact step at a
 // time, so the time of such packs grows faster than their chart count. 32 cells a side take about a
-// sixth of those steps, and the budget keeps them up to about 100,000 charts.
+// sixth of those steps. The budget keeps about that many up to 200,000 charts (a quarter of it left a fifth
+// fewer to 100,000 charts and half as many to 200,000). The grid's memory goes with its free runs, a few per
+// filed column of a chart, more than with its cells.
 struct GridResolution {
     double cellsPerSmallChart;
     double cellBudget;
 };
 constexpr GridResolution boxFillingCharts{10.0, 64.0e6};
-constexpr GridResolution triangleCharts{32.0, 256.0e6};
+constexpr GridResolution triangleCharts{32.0, 1024.0e6};
 
 // The working lists below are kept per thread, for the next chart; one that a huge chart grew is given
 // back, so that a thread does not hold it after the pack.
@@ -234,8 +236,11 @@ uint32_t OccupancyGrid::FreeRowsFrom(const Column& column, uint32_t row, uint32_
     // Packed columns mostly hold no free run that long at all.
     if (gaps.empty() || (level > 0 && gaps[0].skip[level - 1] == noSkip))
         return std::max(row, column.top);
+    // Drops start at the floor and end above the highest run: both need no search.
+    if (row >= gaps.back().end)
+        return std::max(row, column.top);
     auto byEnd = [](uint32_t r, const Gap& g) { return r < g.end; };
-    size_t i = size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
+    size_t i = row < gaps.front().end ? 0 : size_t(std::upper_bound(gaps.begin(), gaps.end(), row, byEnd) - gaps.begin());
     while (i < gaps.size()) {
         const uint32_t from = std::max(row, gaps[i].begin);
         if (gaps[i].end - from >= count)

@@ -214,4 +214,18 @@ TEST(OccupancyGrid, ChartsOfOneTriangleEachGetFinerCells)
         grid.Reset(charts(c.triangles, c.quads));
         EXPECT_NEAR(grid.CellSize(), c.cell, 1e-12) << c.triangles << " triangles, " << c.quads << " quads";
     }
+    // The cell budget (a billion cells over four times the charts' box area) keeps 32 cells a side of the
+    // small ones while the box area allows it; past that the cells grow with its square root.
+    const struct {
+        double largeSide;
+        double cell;
+    } budgets[] = {{400.0, 1.0 / 32.0}, {1000.0, std::sqrt(4.0 * (19.0 + 1.0e6) / 1024.0e6)}};
+    for (const auto& b : budgets) {
+        std::vector<PackChart> list = charts(19, 0);
+        list.push_back(PlacedBox({0.0, 0.0, b.largeSide, b.largeSide}));
+        list.back().points.assign(3, Vec2{0.0, 0.0});
+        OccupancyGrid grid;
+        grid.Reset(list);
+        EXPECT_NEAR(grid.CellSize(), b.cell, 1e-12) << "one triangle of side " << b.largeSide;
+    }
 }
