@@ -35,21 +35,28 @@ public:
     // True when the caller asked to cancel.
     bool Report(size_t done, size_t count)
     {
-        if (!progress)
-            return false;
+        if (!progress || cancelled)
+            return cancelled;
         const float fraction = static_cast<float>(done) / static_cast<float>(count);
         const float value = floor == 0.0f ? fraction : floor + (1.0f - floor) * fraction;
         last = std::max(last, value);
-        return progress(last) == 1;
+        cancelled = progress(last) == 1;
+        return cancelled;
     }
     // Asks whether to cancel without moving on: between the stages of a pass's preparation, each of which
-    // takes up to a second for hundreds of thousands of charts.
-    bool Cancelled() { return progress && progress(last) == 1; }
+    // takes up to a second for hundreds of thousands of charts. Once the caller said so, it is not asked again.
+    bool Cancelled()
+    {
+        if (progress && !cancelled)
+            cancelled = progress(last) == 1;
+        return cancelled;
+    }
 
 private:
     const StrandelUnwrapper::ProgressFunction& progress;
     float floor = 0.0f;
     float last = 0.0f;
+    bool cancelled = false;
 };
 
 // Places the charts of the arranged pass one at a time. Returns true when cancelled.
@@ -189,7 +196,8 @@ bool RunLockedPass(PackerState& state, PackPass& pass, const StrandelUnwrapper::
                    uint32_t workerCount, ProgressReporter& progress)
 {
     const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
-                                                       params.preRotate, params.rotationSteps, params.rotationAngle);
+                                                       params.preRotate, params.rotationSteps, params.rotationAngle,
+                                                       [&] { return progress.Cancelled(); });
     if (progress.Cancelled())
         return true;
     state.step = pass.maxChartSize * 0.01;
@@ -347,7 +355,8 @@ int64_t PackChartsThreaded(PackerState& state, std::vector<Vec2>& uvPoints, cons
             progress.StartPass();
         }
         const uint32_t segmentCapacity = ArrangePassCharts(pass, padding, state.charts, state.pointCharts,
-                                                           params.preRotate, params.rotationSteps, params.rotationAngle);
+                                                           params.preRotate, params.rotationSteps, params.rotationAngle,
+                                                           [&] { return progress.Cancelled(); });
         if (progress.Cancelled())
             return 1;
         state.step = pass.maxChartSize * 0.01;

@@ -220,8 +220,9 @@ void PrepareBaseCharts(PackPass& pass, const std::vector<uint8_t>& lockedCharts)
 
 uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart>& charts,
                            std::vector<uint32_t>& pointCharts, bool preRotate, uint32_t rotationSteps,
-                           double rotationAngle)
+                           double rotationAngle, const std::function<bool()>& cancelled)
 {
+    auto stop = [&] { return cancelled && cancelled(); };
     pass.padding = padding;
     charts = pass.baseCharts;
     uint32_t segmentCapacity = 0;
@@ -241,6 +242,8 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
             largest = std::max({largest, chart.boundsSize.x, chart.boundsSize.y});
     }
     pass.maxChartSize = std::max(0.001, largest);
+    if (stop())
+        return 0;
 
     ForChartsInRanges(pass.threadCount, pass.startThread, charts.size(), outlineLength, [&](size_t i) {
         PackChart& chart = charts[i];
@@ -252,6 +255,8 @@ uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart
         BuildOrientationIndexes(chart);
     });
 
+    if (stop())
+        return 0;
     // Placed (fixed) charts first, in their order; then the others in placing order.
     uint32_t front = 0;
     for (size_t i = 0; i < charts.size(); ++i)

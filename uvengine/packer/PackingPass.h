@@ -8,6 +8,7 @@
 #include "packer/PackerThreads.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace StrandelVectorPacker {
@@ -42,10 +43,12 @@ void PrepareBaseCharts(PackPass& pass, const std::vector<uint8_t>& lockedCharts)
 
 // Makes the pass's charts from the base charts with the given padding: pads and orients every chart, thins
 // its orientations, indexes them, moves fixed charts first and sorts the rest into placing order. Fills
-// pointCharts with each UV point's chart position. Returns the largest outline segment count.
+// pointCharts with each UV point's chart position. Returns the largest outline segment count. Asks
+// cancelled (when given) between its stages, each of which takes up to a second for 200,000 charts, and
+// returns early when it answers true: the charts are then of no use.
 uint32_t ArrangePassCharts(PackPass& pass, double padding, std::vector<PackChart>& charts,
                            std::vector<uint32_t>& pointCharts, bool preRotate, uint32_t rotationSteps,
-                           double rotationAngle);
+                           double rotationAngle, const std::function<bool()>& cancelled = {});
 
 // Area of a triangle in 2D.
 double TriangleArea2D(const Vec2& a, const Vec2& b, const Vec2& c);

@@ -218,13 +218,13 @@ TEST(PackingDriver, ProgressRisesAndStatusTextsComeOncePerPass)
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0], (std::pair<int32_t, std::string>{3, "Preparing data for packing"}));
     EXPECT_EQ(status[1], (std::pair<int32_t, std::string>{3, "Packing 25 charts"}));
-    // Three asks without progress between the stages of the preparation (points, charts, arranged pass),
-    // then one report per chart placed.
-    ASSERT_EQ(progress.size(), 3u + 25u);
-    for (size_t i = 0; i < 3; ++i)
+    // Five asks without progress between the stages of the preparation (points, charts, the two halves of
+    // the arrangement, arranged pass), then one report per chart placed.
+    ASSERT_EQ(progress.size(), 5u + 25u);
+    for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(progress[i], 0.0f);
     for (size_t i = 0; i < 25; ++i)
-        EXPECT_EQ(progress[3 + i], float(i) / 25.0f);
+        EXPECT_EQ(progress[5 + i], float(i) / 25.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
@@ -281,7 +281,7 @@ TEST(PackingDriver, CancelAtAnyProgressCallStopsAndLeavesThePointsAlone)
 TEST(PackingDriver, ACancelDuringThePreparationEndsItBeforeAnyChartIsPlaced)
 {
     const uvtest::TriangleCharts input = Input(uvtest::SeparateTriangles(200), 3);
-    for (int cancelAt : {1, 2, 3, 4}) {
+    for (int cancelAt : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(cancelAt);
         PackSettings s;
         s.workers = 2;
@@ -296,7 +296,7 @@ TEST(PackingDriver, ACancelDuringThePreparationEndsItBeforeAnyChartIsPlaced)
         const std::vector<Vec2> before = points;
         EXPECT_EQ(PackChartsThreaded(state, points, input.triangles, input.adjacency, params, {}), 1);
         EXPECT_EQ(calls, cancelAt) << "no ask after the cancel";
-        EXPECT_EQ(placing, cancelAt > 3) << "the first three asks come before the first chart is placed";
+        EXPECT_EQ(placing, cancelAt > 5) << "the first five asks come before the first chart is placed";
         EXPECT_EQ(points, before);
     }
 }
