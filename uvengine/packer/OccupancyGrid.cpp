@@ -18,7 +18,7 @@ constexpr double chartCellBudget = 1.0e6;
 // triangle each (scanned meshes) fill half their boxes: with ten cells a drop lands in the band along the
 // slanted sides of two stacked triangles, which only looks free, and climbs the stack one exact step at a
 // time, so the time of such packs grows faster than their chart count. 32 cells a side take about a
-// sixth of those steps. The budget keeps about that many up to 200,000 charts (a quarter of it left a fifth
+// sixth of those steps. The budget keeps about that many up to 200,000 charts (a quarter of it left a third
 // fewer to 100,000 charts and half as many to 200,000). The grid's memory goes with its free runs, a few per
 // filed column of a chart, more than with its cells.
 struct GridResolution {
