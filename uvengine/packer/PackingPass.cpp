@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
 
 namespace StrandelVectorPacker {
