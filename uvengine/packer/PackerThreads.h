@@ -89,19 +89,20 @@ inline void CpuRelax()
 #endif
 }
 
-// Watches flag for a short while; true when it was set (acquired) in that time. A chart's share and the
+// Watches for done() to hold for a short while; true when it held in that time. A chart's share and the
 // placement between two charts take some dozens to a few hundred microseconds, and waking a sleeping thread
 // costs about as much on a virtual machine: a job or an answer that comes within the watch needs no sleep
 // and no wake-up. The watch spins without giving the processor away: on a busy machine a thread that gives
 // way to others loses its processor for a whole time slice, and a thread that keeps yielding only burns
 // time in the scheduler. Past the watch the caller sleeps on its condition, so an idle thread costs nothing.
-inline bool WatchFlag(const std::atomic<bool>& flag)
+template <typename Done>
+bool WatchUntil(Done done)
 {
     constexpr auto watch = std::chrono::microseconds(500);
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         for (int spin = 0; spin < 64; ++spin) {
-            if (flag.load(std::memory_order_acquire))
+            if (done())
                 return true;
             CpuRelax();
         }

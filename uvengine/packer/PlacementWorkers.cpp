@@ -20,50 +20,43 @@ PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uin
 {
     count = std::max<uint32_t>(count, 1);
     for (uint32_t j = 0; j < count; ++j) {
-        workers.push_back(std::make_unique<PackWorker>());
-        PackWorker& w = *workers.back();
-        w.index = j;
-        w.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance, state.aspect,
-                        segmentCapacity);
-        w.scratch.occupancy = &state.occupancy;
-        w.ready = true;
+        shares.push_back(std::make_unique<PlacementShare>());
+        PlacementShare& share = *shares.back();
+        share.index = j;
+        share.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
+                            state.aspect, segmentCapacity);
+        share.scratch.occupancy = &state.occupancy;
+        share.ready = true;
     }
     try {
-        for (size_t j = 1; j < workers.size(); ++j) {
-            PackWorker* w = workers[j].get();
-            threads.Start([this, w] { Run(*w); });
-        }
+        for (uint32_t j = 1; j < count; ++j)
+            threads.Start([this, j] { Run(j); });
     } catch (...) {
         StopAll();
         throw;
     }
 }
 
-void PlacementWorkers::Start(uint32_t chart, const Vec2& hint, double step, double xEnd)
+void PlacementWorkers::Start(uint32_t chart, const Vec2& chartHint, double chartStep, double chartXEnd)
 {
     chartIndex = chart;
+    hint = chartHint;
+    step = chartStep;
+    xEnd = chartXEnd;
     driverScanned = false;
     stopKey.store(noScanKey, std::memory_order_relaxed);
-    const double scanners = static_cast<double>(workers.size());
-    const double stride = scanners * step;
+    const double scanners = static_cast<double>(shares.size());
     const double positions = xEnd >= 0.0 ? std::floor(xEnd / step + 1e-9) + 1.0 : 0.0;
     const double candidates = positions * static_cast<double>(state.charts[chart].orientations.size());
-    scanAlone = workers.size() == 1 || candidates <= candidatesPerScannerScannedAlone * scanners;
-    for (auto& worker : workers) {
-        PackWorker& w = *worker;
-        w.chartIndex = chart;
-        w.xStart = static_cast<double>(w.index) * step;
-        w.xEnd = xEnd;
-        w.xStride = stride;
-        w.hint = hint;
-        if (scanAlone || w.index == 0)
-            continue;
-        {
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.go.store(true, std::memory_order_relaxed);
-        }
-        w.condition.notify_all();
+    scanAlone = threads.Started() == 0 || candidates <= candidatesPerScannerScannedAlone * scanners;
+    if (scanAlone)
+        return;
+    pending.store(static_cast<uint32_t>(shares.size()), std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        job.fetch_add(1, std::memory_order_release);
     }
+    jobReady.notify_all();
 }
 
 void PlacementWorkers::ScanDriverShare()
@@ -72,10 +65,10 @@ void PlacementWorkers::ScanDriverShare()
         return;
     driverScanned = true;
     if (scanAlone) {
-        for (auto& worker : workers)
-            Scan(*worker);
+        for (auto& share : shares)
+            Scan(*share);
     } else {
-        Scan(*workers[0]);
+        TakeShares(0, job.load(std::memory_order_relaxed));
     }
 }
 
@@ -83,24 +76,22 @@ PlacementResult PlacementWorkers::Finish()
 {
     ScanDriverShare();
     if (!scanAlone) {
-        for (size_t j = 1; j < workers.size(); ++j) {
-            PackWorker& w = *workers[j];
-            WatchFlag(w.done);
-            std::unique_lock<std::mutex> lock(w.mutex);
-            w.condition.wait(lock, [&] { return w.done.load(std::memory_order_relaxed); });
-            w.done.store(false, std::memory_order_relaxed);
+        auto allDone = [&] { return pending.load(std::memory_order_acquire) == 0; };
+        if (!WatchUntil(allDone)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            sharesDone.wait(lock, allDone);
         }
     }
-    // Answers past the final stop key were found by a scanner that had not yet heard of an earlier position
-    // inside the used extent: take that scanner's best up to the key instead, as a single one would have.
+    // Answers past the final stop key were found by a share that had not yet heard of an earlier position
+    // inside the used extent: take that share's best up to the key instead, as a single scan would have.
     const uint64_t bound = stopKey.load(std::memory_order_relaxed);
     PlacementResult best;
-    for (auto& worker : workers) {
-        if (worker->failure)
-            std::rethrow_exception(worker->failure);
-        if (worker->result.key != noScanKey && worker->result.key > bound)
-            FinishPlacement(worker->scratch, chartIndex, bound, worker->result);
-        const PlacementResult& r = worker->result;
+    for (auto& share : shares) {
+        if (share->failure)
+            std::rethrow_exception(share->failure);
+        if (share->result.key != noScanKey && share->result.key > bound)
+            FinishPlacement(share->scratch, chartIndex, bound, share->result);
+        const PlacementResult& r = share->result;
         // Equal ranks go to the smaller x, then to the lower share.
         if (PackResult::IsBetter(r.rank, best.rank) ||
             (!PackResult::IsBetter(best.rank, r.rank) && r.position.x < best.position.x))
@@ -111,47 +102,62 @@ PlacementResult PlacementWorkers::Finish()
 
 void PlacementWorkers::StopAll() noexcept
 {
-    for (size_t j = 0; j < threads.Started() && j + 1 < workers.size(); ++j) {
-        PackWorker& w = *workers[j + 1];
-        {
-            std::lock_guard<std::mutex> lock(w.mutex);
-            w.stop = true;
-            w.xStart = 0.0;
-            w.xEnd = -1.0;
-            w.go.store(true, std::memory_order_relaxed);
-        }
-        w.condition.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping.store(true, std::memory_order_relaxed);
     }
+    jobReady.notify_all();
     threads.JoinAll();
 }
 
-void PlacementWorkers::Scan(PackWorker& w)
+void PlacementWorkers::TakeShares(uint32_t first, uint64_t current)
 {
-    w.result = PlacementResult{};
-    if (!w.ready)
-        return;
-    try {
-        ProcessPlacement(w.scratch, w.chartIndex, w.hint, w.result, stopKey, w.xStart, w.xEnd, w.xStride,
-                         ScanShare{w.index, static_cast<uint32_t>(workers.size())});
-    } catch (...) {
-        w.failure = std::current_exception();
-        w.ready = false;
+    const size_t count = shares.size();
+    for (size_t k = 0; k < count; ++k) {
+        PlacementShare& share = *shares[(first + k) % count];
+        // A share is taken once per chart: the scanner that moves it on to the chart's number owns it.
+        uint64_t last = share.taken.load(std::memory_order_relaxed);
+        if (last >= current || !share.taken.compare_exchange_strong(last, current, std::memory_order_acquire))
+            continue;
+        Scan(share);
+        if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            // The driver either sees no share pending before it sleeps, or sleeps already and is woken.
+            { std::lock_guard<std::mutex> lock(mutex); }
+            sharesDone.notify_one();
+        }
     }
 }
 
-void PlacementWorkers::Run(PackWorker& w)
+void PlacementWorkers::Scan(PlacementShare& share)
 {
+    share.result = PlacementResult{};
+    if (!share.ready)
+        return;
+    const uint32_t count = static_cast<uint32_t>(shares.size());
+    try {
+        ProcessPlacement(share.scratch, chartIndex, hint, share.result, stopKey, share.index * step, xEnd,
+                         count * step, ScanShare{share.index, count});
+    } catch (...) {
+        share.failure = std::current_exception();
+        share.ready = false;
+    }
+}
+
+void PlacementWorkers::Run(uint32_t first)
+{
+    uint64_t seen = 0;
     for (;;) {
-        WatchFlag(w.go);
-        std::unique_lock<std::mutex> lock(w.mutex);
-        w.condition.wait(lock, [&] { return w.go.load(std::memory_order_relaxed); });
-        w.go.store(false, std::memory_order_relaxed);
-        if (w.stop)
+        auto handedOut = [&] {
+            return job.load(std::memory_order_acquire) != seen || stopping.load(std::memory_order_relaxed);
+        };
+        if (!WatchUntil(handedOut)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            jobReady.wait(lock, handedOut);
+        }
+        if (stopping.load(std::memory_order_relaxed))
             return;
-        Scan(w);
-        w.done.store(true, std::memory_order_release);
-        lock.unlock();
-        w.condition.notify_all();
+        seen = job.load(std::memory_order_acquire);
+        TakeShares(first, seen);
     }
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 // The placement scanners of one pass: the driver's thread and one thread per further worker. Every chart's
-// candidate x positions are shared out over them, interleaved; each worker thread has a one-job mailbox
-// guarded by its own mutex and one condition variable used in both directions (job ready, job done).
+// candidate x positions are split into shares, interleaved, one per scanner. A share is a job that any
+// scanner may take: each scanner takes its own share first, then any share no one has taken yet. A worker
+// thread that has no processor at the moment (another program, or the window, holds it) therefore holds
+// up no chart unless it was already scanning one; the others take its share instead.
 //
-// The driver scans the first share itself instead of watching the others: the scanners are as many as the
-// processors, and no thread spends them on waiting. A chart with so few candidates that waking the workers
-// costs more than scanning them is scanned by the driver alone, share after share on each worker's own
-// scratch, which gives the same answer as the workers would: every share covers all its candidates up to
-// the final stop key whatever the order the shares run in.
+// Which thread scans a share does not change the answer: each share has its own scratch, and every share
+// covers all its candidates up to the final stop key whatever the order and the threads the shares run on.
+// A chart with so few candidates that waking the workers costs more than scanning them is scanned by the
+// driver alone, share after share.
 //
-// A waiting side watches the mailbox's flag for up to 500 microseconds before it sleeps on the condition:
-// a job or an answer that comes in that time passes without a sleep, and the notifications find no one to
-// wake.
+// A waiting side watches for its job (or for the last answer) for up to 500 microseconds before it sleeps
+// on a condition: a job that comes in that time passes without a sleep, and the notifications find no one
+// to wake.
 
 #include "packer/PackWorkerScratch.h"
 #include "packer/PackerThreads.h"
@@ -29,23 +30,13 @@ namespace StrandelVectorPacker {
 
 struct PackerState;
 
-// One placement worker's mailbox and working state.
-struct PackWorker {
-    uint32_t index = 0; // position among the pass's workers
-    uint32_t chartIndex = 0;
-    double xStart = 0.0;
-    double xEnd = -1.0;
-    double xStride = 1.0;
-    Vec2 hint;
+// One share of the candidate positions of every chart, with the working state its scans use.
+struct PlacementShare {
+    uint32_t index = 0; // position among the pass's shares
+    // The last chart handed out (by its number in the pass) whose scan of this share a scanner took.
+    std::atomic<uint64_t> taken{0};
     PlacementResult result;
-    std::mutex mutex;
-    std::condition_variable condition;
-    // Written under the mutex; atomic so that either side may watch them before it waits.
-    std::atomic<bool> go{false};
-    std::atomic<bool> done{false};
-    bool stop = false;
     std::exception_ptr failure;
-    // The scanner's working state; the driver uses a thread's scratch only while that thread waits for a job.
     PackWorkerScratch scratch;
     bool ready = false;
 };
@@ -62,24 +53,39 @@ public:
     // Hands chart chartIndex to the worker threads: candidate x positions 0, step, 2 step, ... up to xEnd,
     // drops starting at the hint's height left of it.
     void Start(uint32_t chartIndex, const Vec2& hint, double step, double xEnd);
-    // Scans the driver's share (or, for a small scan, every share) on the calling thread. The caller may then
-    // do other work (nothing that the scan reads) until Finish().
+    // Scans the driver's share, and every share no worker has taken yet (for a small scan, every share), on
+    // the calling thread. The caller may then do other work (nothing that the scan reads) until Finish().
     void ScanDriverShare();
-    // Waits for the worker threads and returns the best position found; rethrows a failure of any scanner.
+    // Waits for the shares the worker threads took and returns the best position found; rethrows a failure
+    // of any scan.
     PlacementResult Finish();
 
 private:
-    void Run(PackWorker& worker);
-    void Scan(PackWorker& worker);
+    void Run(uint32_t first);
+    // Takes and scans shares of chart number job, share first before the others, until none is left.
+    void TakeShares(uint32_t first, uint64_t job);
+    void Scan(PlacementShare& share);
     void StopAll() noexcept;
 
     const PackerState& state;
     uint32_t segmentCapacity;
+    // The current chart's scan, written by the driver only while no scanner works on a share.
     uint32_t chartIndex = 0;
+    Vec2 hint;
+    double step = 1.0;
+    double xEnd = -1.0;
     bool scanAlone = false;     // the current chart is scanned on the driver's thread only
-    bool driverScanned = false; // the driver's share of the current chart is done
+    bool driverScanned = false; // the driver has taken every share it could of the current chart
     StopKey stopKey{noScanKey};
-    std::vector<std::unique_ptr<PackWorker>> workers;
+    // Number of the last chart handed to the worker threads (charts scanned alone are not counted), and its
+    // shares no scanner has finished yet.
+    std::atomic<uint64_t> job{0};
+    std::atomic<uint32_t> pending{0};
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::condition_variable jobReady;
+    std::condition_variable sharesDone;
+    std::vector<std::unique_ptr<PlacementShare>> shares;
     ThreadGroup threads;
 };
 
