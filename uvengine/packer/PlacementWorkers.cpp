@@ -20,13 +20,13 @@ PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uin
 {
     count = std::max<uint32_t>(count, 1);
     for (uint32_t j = 0; j < count; ++j) {
-        shares.push_back(std::make_unique<PlacementShare>());
-        PlacementShare& share = *shares.back();
-        share.index = j;
-        share.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
-                            state.aspect, segmentCapacity);
-        share.scratch.occupancy = &state.occupancy;
-        share.ready = true;
+        workers.push_back(std::make_unique<PackWorker>());
+        PackWorker& worker = *workers.back();
+        worker.index = j;
+        worker.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
+                             state.aspect, segmentCapacity);
+        worker.scratch.occupancy = &state.occupancy;
+        worker.ready = true;
     }
     try {
         for (uint32_t j = 1; j < count; ++j)
@@ -45,13 +45,13 @@ void PlacementWorkers::Start(uint32_t chart, const Vec2& chartHint, double chart
     xEnd = chartXEnd;
     driverScanned = false;
     stopKey.store(noScanKey, std::memory_order_relaxed);
-    const double scanners = static_cast<double>(shares.size());
+    const double scanners = static_cast<double>(workers.size());
     const double positions = xEnd >= 0.0 ? std::floor(xEnd / step + 1e-9) + 1.0 : 0.0;
     const double candidates = positions * static_cast<double>(state.charts[chart].orientations.size());
     scanAlone = threads.Started() == 0 || candidates <= candidatesPerScannerScannedAlone * scanners;
     if (scanAlone)
         return;
-    pending.store(static_cast<uint32_t>(shares.size()), std::memory_order_relaxed);
+    pending.store(static_cast<uint32_t>(workers.size()), std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(mutex);
         job.fetch_add(1, std::memory_order_release);
@@ -65,8 +65,8 @@ void PlacementWorkers::ScanDriverShare()
         return;
     driverScanned = true;
     if (scanAlone) {
-        for (auto& share : shares)
-            Scan(*share);
+        for (auto& worker : workers)
+            Scan(*worker);
     } else {
         TakeShares(0, job.load(std::memory_order_relaxed));
     }
@@ -86,12 +86,12 @@ PlacementResult PlacementWorkers::Finish()
     // inside the used extent: take that share's best up to the key instead, as a single scan would have.
     const uint64_t bound = stopKey.load(std::memory_order_relaxed);
     PlacementResult best;
-    for (auto& share : shares) {
-        if (share->failure)
-            std::rethrow_exception(share->failure);
-        if (share->result.key != noScanKey && share->result.key > bound)
-            FinishPlacement(share->scratch, chartIndex, bound, share->result);
-        const PlacementResult& r = share->result;
+    for (auto& worker : workers) {
+        if (worker->failure)
+            std::rethrow_exception(worker->failure);
+        if (worker->result.key != noScanKey && worker->result.key > bound)
+            FinishPlacement(worker->scratch, chartIndex, bound, worker->result);
+        const PlacementResult& r = worker->result;
         // Equal ranks go to the smaller x, then to the lower share.
         if (PackResult::IsBetter(r.rank, best.rank) ||
             (!PackResult::IsBetter(best.rank, r.rank) && r.position.x < best.position.x))
@@ -112,14 +112,14 @@ void PlacementWorkers::StopAll() noexcept
 
 void PlacementWorkers::TakeShares(uint32_t first, uint64_t current)
 {
-    const size_t count = shares.size();
+    const size_t count = workers.size();
     for (size_t k = 0; k < count; ++k) {
-        PlacementShare& share = *shares[(first + k) % count];
+        PackWorker& worker = *workers[(first + k) % count];
         // A share is taken once per chart: the scanner that moves it on to the chart's number owns it.
-        uint64_t last = share.taken.load(std::memory_order_relaxed);
-        if (last >= current || !share.taken.compare_exchange_strong(last, current, std::memory_order_acquire))
+        uint64_t last = worker.taken.load(std::memory_order_relaxed);
+        if (last >= current || !worker.taken.compare_exchange_strong(last, current, std::memory_order_acquire))
             continue;
-        Scan(share);
+        Scan(worker);
         if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             // The driver either sees no share pending before it sleeps, or sleeps already and is woken.
             { std::lock_guard<std::mutex> lock(mutex); }
@@ -128,18 +128,18 @@ void PlacementWorkers::TakeShares(uint32_t first, uint64_t current)
     }
 }
 
-void PlacementWorkers::Scan(PlacementShare& share)
+void PlacementWorkers::Scan(PackWorker& worker)
 {
-    share.result = PlacementResult{};
-    if (!share.ready)
+    worker.result = PlacementResult{};
+    if (!worker.ready)
         return;
-    const uint32_t count = static_cast<uint32_t>(shares.size());
+    const uint32_t count = static_cast<uint32_t>(workers.size());
     try {
-        ProcessPlacement(share.scratch, chartIndex, hint, share.result, stopKey, share.index * step, xEnd,
-                         count * step, ScanShare{share.index, count});
+        ProcessPlacement(worker.scratch, chartIndex, hint, worker.result, stopKey, worker.index * step, xEnd,
+                         count * step, ScanShare{worker.index, count});
     } catch (...) {
-        share.failure = std::current_exception();
-        share.ready = false;
+        worker.failure = std::current_exception();
+        worker.ready = false;
     }
 }
 

@@ -30,9 +30,10 @@ namespace StrandelVectorPacker {
 
 struct PackerState;
 
-// One share of the candidate positions of every chart, with the working state its scans use.
-struct PlacementShare {
-    uint32_t index = 0; // position among the pass's shares
+// One worker's share of the candidate positions of every chart, with the working state its scans use. The
+// worker's own thread scans it unless another scanner took it first.
+struct PackWorker {
+    uint32_t index = 0; // position among the pass's workers; the driver's thread is worker 0
     // The last chart handed out (by its number in the pass) whose scan of this share a scanner took.
     std::atomic<uint64_t> taken{0};
     PlacementResult result;
@@ -53,8 +54,9 @@ public:
     // Hands chart chartIndex to the worker threads: candidate x positions 0, step, 2 step, ... up to xEnd,
     // drops starting at the hint's height left of it.
     void Start(uint32_t chartIndex, const Vec2& hint, double step, double xEnd);
-    // Scans the driver's share, and every share no worker has taken yet (for a small scan, every share), on
-    // the calling thread. The caller may then do other work (nothing that the scan reads) until Finish().
+    // Scans the driver's share, and every share no other scanner has taken yet (for a small scan, every
+    // share), on the calling thread. The caller may then do other work (nothing that the scan reads) until
+    // Finish().
     void ScanDriverShare();
     // Waits for the shares the worker threads took and returns the best position found; rethrows a failure
     // of any scan.
@@ -62,9 +64,10 @@ public:
 
 private:
     void Run(uint32_t first);
-    // Takes and scans shares of chart number job, share first before the others, until none is left.
-    void TakeShares(uint32_t first, uint64_t job);
-    void Scan(PlacementShare& share);
+    // Takes and scans the shares of the chart handed out as number current, worker first's share before the
+    // others, until none is left.
+    void TakeShares(uint32_t first, uint64_t current);
+    void Scan(PackWorker& worker);
     void StopAll() noexcept;
 
     const PackerState& state;
@@ -85,7 +88,7 @@ private:
     std::mutex mutex;
     std::condition_variable jobReady;
     std::condition_variable sharesDone;
-    std::vector<std::unique_ptr<PlacementShare>> shares;
+    std::vector<std::unique_ptr<PackWorker>> workers;
     ThreadGroup threads;
 };
 
