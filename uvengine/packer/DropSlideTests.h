@@ -24,7 +24,7 @@ bool CollidesMovingRight(PackWorkerScratch& scratch, const ChartOrientation& can
 
 // Distance from p leftwards to the nearest outline crossing of a placed chart; DBL_MAX when none. reach is
 // about how far the nearest one may lie (0: unknown); the answer does not depend on it.
-double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p, double reach = 0.0);
+double NearestBoundaryLeft(PackWorkerScratch& scratch, const Vec2& p, double reach);
 // How far the candidate may slide left before its outline reaches a placed boundary, or an extreme point of a
 // locked chart; raises y by the tolerance first. Returns x when nothing is in the way.
 double SlideLeftDistance(PackWorkerScratch& scratch, const ChartOrientation& candidate);

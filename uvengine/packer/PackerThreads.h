@@ -62,16 +62,12 @@ void ForChartsInRanges(uint32_t threadCount, const ThreadStarter& startThread, s
         ThreadGroup threads(startThread);
         size_t begin = 0;
         for (size_t k = 0; k < n && begin < count; ++k) {
-            size_t end = begin;
-            if (k + 1 == n) {
-                end = count;
-            } else {
-                size_t sum = 0;
-                while (end < count && sum < chunk)
+            size_t end = count;
+            if (k + 1 < n) {
+                end = begin;
+                for (size_t sum = 0; end < count && sum < chunk;)
                     sum += weight(end++);
             }
-            if (k + 1 == n || end == count)
-                end = count;
             threads.Start([&runRange, begin, end] { runRange(begin, end); });
             begin = end;
         }

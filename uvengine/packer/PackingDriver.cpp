@@ -98,9 +98,7 @@ bool PlaceCharts(PackerState& state, const PackPass& pass, uint32_t workerCount,
         const double step = std::max(state.step, xEnd / maxScanPositions);
         if (i >= prepared)
             prepareFrom(i);
-        workers.Start(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
-        workers.ScanDriverShare();
-        const PlacementResult best = workers.Finish();
+        const PlacementResult best = workers.FindPosition(static_cast<uint32_t>(i), hint.Get(), step, xEnd);
         CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
         state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
         state.placedIndex.Insert(static_cast<uint32_t>(i), best.position.x, best.position.y,

@@ -16,7 +16,7 @@ constexpr double candidatesPerScannerScannedAlone = 2.0;
 } // namespace
 
 PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uint32_t segmentCapacity)
-    : state(state), segmentCapacity(segmentCapacity), threads(state.startThread)
+    : state(state), threads(state.startThread)
 {
     count = std::max<uint32_t>(count, 1);
     for (uint32_t j = 0; j < count; ++j) {
@@ -26,7 +26,6 @@ PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uin
         worker.scratch.Setup(state.charts, state.placedIndex, state.usedExtent, state.stats, state.tolerance,
                              state.aspect, segmentCapacity);
         worker.scratch.occupancy = &state.occupancy;
-        worker.ready = true;
     }
     try {
         for (uint32_t j = 1; j < count; ++j)
@@ -37,13 +36,12 @@ PlacementWorkers::PlacementWorkers(const PackerState& state, uint32_t count, uin
     }
 }
 
-void PlacementWorkers::Start(uint32_t chart, const Vec2& chartHint, double chartStep, double chartXEnd)
+void PlacementWorkers::HandOut(uint32_t chart, const Vec2& chartHint, double chartStep, double chartXEnd)
 {
     chartIndex = chart;
     hint = chartHint;
     step = chartStep;
     xEnd = chartXEnd;
-    driverScanned = false;
     stopKey.store(noScanKey, std::memory_order_relaxed);
     const double scanners = static_cast<double>(workers.size());
     const double positions = xEnd >= 0.0 ? std::floor(xEnd / step + 1e-9) + 1.0 : 0.0;
@@ -59,23 +57,15 @@ void PlacementWorkers::Start(uint32_t chart, const Vec2& chartHint, double chart
     jobReady.notify_all();
 }
 
-void PlacementWorkers::ScanDriverShare()
+PlacementResult PlacementWorkers::FindPosition(uint32_t chart, const Vec2& chartHint, double chartStep,
+                                               double chartXEnd)
 {
-    if (driverScanned)
-        return;
-    driverScanned = true;
+    HandOut(chart, chartHint, chartStep, chartXEnd);
     if (scanAlone) {
         for (auto& worker : workers)
             Scan(*worker);
     } else {
         TakeShares(0, job.load(std::memory_order_relaxed));
-    }
-}
-
-PlacementResult PlacementWorkers::Finish()
-{
-    ScanDriverShare();
-    if (!scanAlone) {
         auto allDone = [&] { return pending.load(std::memory_order_acquire) == 0; };
         if (!WatchUntil(allDone)) {
             std::unique_lock<std::mutex> lock(mutex);
@@ -131,15 +121,12 @@ void PlacementWorkers::TakeShares(uint32_t first, uint64_t current)
 void PlacementWorkers::Scan(PackWorker& worker)
 {
     worker.result = PlacementResult{};
-    if (!worker.ready)
-        return;
     const uint32_t count = static_cast<uint32_t>(workers.size());
     try {
         ProcessPlacement(worker.scratch, chartIndex, hint, worker.result, stopKey, worker.index * step, xEnd,
                          count * step, ScanShare{worker.index, count});
     } catch (...) {
         worker.failure = std::current_exception();
-        worker.ready = false;
     }
 }
 

@@ -39,7 +39,6 @@ struct PackWorker {
     PlacementResult result;
     std::exception_ptr failure;
     PackWorkerScratch scratch;
-    bool ready = false;
 };
 
 class PlacementWorkers {
@@ -51,18 +50,15 @@ public:
     PlacementWorkers& operator=(const PlacementWorkers&) = delete;
     ~PlacementWorkers() { StopAll(); }
 
-    // Hands chart chartIndex to the worker threads: candidate x positions 0, step, 2 step, ... up to xEnd,
-    // drops starting at the hint's height left of it.
-    void Start(uint32_t chartIndex, const Vec2& hint, double step, double xEnd);
-    // Scans the driver's share, and every share no other scanner has taken yet (for a small scan, every
-    // share), on the calling thread. The caller may then do other work (nothing that the scan reads) until
-    // Finish().
-    void ScanDriverShare();
-    // Waits for the shares the worker threads took and returns the best position found; rethrows a failure
-    // of any scan.
-    PlacementResult Finish();
+    // The best position of chart chartIndex over candidate x positions 0, step, 2 step, ... up to xEnd, drops
+    // starting at the hint's height left of it: hands the chart to the worker threads, scans the driver's
+    // share and every share no other scanner has taken yet (for a small scan, every share) on the calling
+    // thread, and waits for the shares the worker threads took. Rethrows a failure of any scan.
+    PlacementResult FindPosition(uint32_t chartIndex, const Vec2& hint, double step, double xEnd);
 
 private:
+    // Sets the chart's scan up and wakes the worker threads unless the driver scans it alone.
+    void HandOut(uint32_t chartIndex, const Vec2& hint, double step, double xEnd);
     void Run(uint32_t first);
     // Takes and scans the shares of the chart handed out as number current, worker first's share before the
     // others, until none is left.
@@ -71,14 +67,12 @@ private:
     void StopAll() noexcept;
 
     const PackerState& state;
-    uint32_t segmentCapacity;
     // The current chart's scan, written by the driver only while no scanner works on a share.
     uint32_t chartIndex = 0;
     Vec2 hint;
     double step = 1.0;
     double xEnd = -1.0;
     bool scanAlone = false;     // the current chart is scanned on the driver's thread only
-    bool driverScanned = false; // the driver has taken every share it could of the current chart
     StopKey stopKey{noScanKey};
     // Number of the last chart handed to the worker threads (charts scanned alone are not counted), and its
     // shares no scanner has finished yet.

@@ -100,8 +100,7 @@ std::vector<Placed> PlaceAll(const uvtest::TriangleCharts& input, uint32_t scann
             for (ChartOrientation& o : chart.orientations)
                 o.innerCells = InnerCellRuns(o.outline, o.boundsSize, state.occupancy.CellSize(), 16);
             const double xEnd = state.usedExtent.x + state.step;
-            workers.Start(i, {0.0, 0.0}, state.step, xEnd);
-            const PlacementResult best = workers.Finish();
+            const PlacementResult best = workers.FindPosition(i, {0.0, 0.0}, state.step, xEnd);
             placed.push_back({best.orientation, best.position});
             CommitPlacementByIndex(chart, best.orientation, best.position.x, best.position.y);
             state.usedExtent = componentMax(state.usedExtent, chart.position + chart.boundsSize);
