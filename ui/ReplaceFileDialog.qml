@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Tarvolo 1.0
 
 // Asks before an export replaces files that exist: the export runs only on "Replace". A popup: it takes
-// the keys while open and hands the focus back when it closes; Escape or "Cancel" leaves every file as it
-// is.
+// the keys while open and leaves them with the window's content when it closes, so the window takes them
+// back on `closed`; Escape or "Cancel" leaves every file as it is.
 Dialog {
     id: replaceFileDialog
 

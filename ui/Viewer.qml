@@ -58,20 +58,22 @@ Rectangle {
         fileSaveDialog.open()
     }
 
-    // Exports to the file chosen in the export dialog, asking first when that replaces files. A desktop
-    // dialog has asked already about the file it gave back; the in-window one asks nothing.
+    // Exports to the file chosen in the export dialog, in the format its name says, asking first when that
+    // replaces files. A desktop dialog has asked already about the file it gave back; the in-window one asks
+    // nothing.
     function exportToChosenFile(url, formatIndex, inWindow) {
         const chosen = renderer.exportTargetPath(String(url), -1)
         const target = renderer.exportTargetPath(String(url), formatIndex)
+        const format = renderer.exportTargetFormat(String(url), formatIndex)
         if (target === "") {
-            renderer.saveSceneAs(String(url), formatIndex) // reports that it names no local file
+            renderer.saveSceneAs(String(url), format) // reports that it names no local file
             return
         }
-        const existing = renderer.filesReplacedByExport(target, formatIndex)
+        const existing = renderer.filesReplacedByExport(target, format)
         if (existing.some(file => inWindow || file !== chosen))
-            replaceFileDialog.ask(target, formatIndex, existing)
+            replaceFileDialog.ask(target, format, existing)
         else
-            renderer.saveSceneAs(fileUrl(target), formatIndex)
+            renderer.saveSceneAs(fileUrl(target), format)
     }
 
     // A closed file dialog leaves the keys with the window's content, which has no hotkeys: they come back
@@ -274,6 +276,8 @@ Rectangle {
 
         objectName: "replaceFileDialog"
         onReplaceConfirmed: (path, formatIndex) => renderer.saveSceneAs(root.fileUrl(path), formatIndex)
+        // However the question closes, the keys come back to the window.
+        onClosed: root.takeBackKeys()
     }
 
     Dropzone {

@@ -4,6 +4,9 @@
 
 #include <QUrl>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct DialogUrlCase {
@@ -36,38 +39,54 @@ TEST(DialogFilePath, NamesTheLocalFileOfEveryUrlTheDialogsGive)
 
 namespace {
 
-struct ExportPathCase {
+// The export format rows as the export dialog lists them.
+const std::vector<std::string> rowExtensions{"fbx", "fbx", "dae", "gltf", "glb", "obj", "ply", "ply", "stl", "stl"};
+constexpr int fbxBinary = 0, fbxAscii = 1, collada = 2, glb = 4, obj = 5, plyBinary = 7, stl = 8;
+
+struct ExportFileCase {
     const char* what;
     QUrl url;
-    const char* extension;
+    int chosenRow;
     const char* path;
+    int formatRow;
 };
 
 } // namespace
 
-// What an export chosen in a dialog writes: the file named, a full path typed into the in-window dialog's
-// name field (which the dialog puts behind its folder) as typed, and the chosen format's extension on a
-// bare name.
-TEST(DialogFilePath, ExportWritesTheTypedPathWithTheFormatsExtension)
+// What an export chosen in a dialog writes, and in which format: a typed extension of an export format
+// (in any case) picks that format, so that a file's contents match its name; any other name gets the
+// chosen format's extension. A full path typed into the in-window dialog's name field (which the dialog
+// puts behind its folder) is written as typed.
+TEST(DialogFilePath, ExportWritesTheFormatItsNameSaysWhereTheNamePoints)
 {
-    const ExportPathCase cases[] = {
-        {"picked file", QUrl::fromLocalFile("/tmp/cube.obj"), "obj", "/tmp/cube.obj"},
-        {"other extension kept", QUrl::fromLocalFile("/tmp/cube.fbx"), "obj", "/tmp/cube.fbx"},
-        {"bare name", QUrl("/tmp/folder/packed"), "obj", "/tmp/folder/packed.obj"},
-        {"bare name as file URL", QUrl::fromLocalFile("/tmp/folder/packed"), "glb", "/tmp/folder/packed.glb"},
-        {"bare name with #", QUrl("/tmp/folder/cube #2"), "fbx", "/tmp/folder/cube #2.fbx"},
-        {"dot in a folder only", QUrl("/tmp/v1.2/packed"), "ply", "/tmp/v1.2/packed.ply"},
-        {"name ending in a dot", QUrl("/tmp/folder/packed."), "obj", "/tmp/folder/packed."},
-        {"no extension to add", QUrl("/tmp/folder/packed"), "", "/tmp/folder/packed"},
-        {"full path typed", QUrl("/tmp/folder//home/me/x.obj"), "obj", "/home/me/x.obj"},
-        {"full path typed, bare", QUrl("/tmp/folder//home/me/x"), "dae", "/home/me/x.dae"},
-        {"full path typed, file URL", QUrl::fromLocalFile("/tmp/folder//home/me/x.obj"), "obj", "/home/me/x.obj"},
-        {"full path typed in the root folder", QUrl("///home/me/x.stl"), "stl", "/home/me/x.stl"},
-        {"full path typed with #", QUrl("/tmp/folder//home/me/a #1"), "obj", "/home/me/a #1.obj"},
-        {"folder only", QUrl("/tmp/folder/"), "obj", "/tmp/folder/"},
-        {"relative path", QUrl("cube"), "obj", ""},
-        {"web address", QUrl("https://example.com/cube"), "obj", ""},
+    const ExportFileCase cases[] = {
+        {"picked file", QUrl::fromLocalFile("/tmp/cube.obj"), obj, "/tmp/cube.obj", obj},
+        {"typed extension of another format", QUrl::fromLocalFile("/tmp/cube.fbx"), obj, "/tmp/cube.fbx", fbxBinary},
+        {"OBJ typed with Collada chosen", QUrl("/tmp/folder/cube.obj"), collada, "/tmp/folder/cube.obj", obj},
+        {"the chosen one of two formats with that extension", QUrl("/tmp/x.fbx"), fbxAscii, "/tmp/x.fbx", fbxAscii},
+        {"binary PLY chosen", QUrl("/tmp/x.ply"), plyBinary, "/tmp/x.ply", plyBinary},
+        {"upper-case extension", QUrl::fromLocalFile("/tmp/CUBE.DAE"), obj, "/tmp/CUBE.DAE", collada},
+        {"mixed-case extension", QUrl("/tmp/cube.Glb"), stl, "/tmp/cube.Glb", glb},
+        {"bare name", QUrl("/tmp/folder/packed"), obj, "/tmp/folder/packed.obj", obj},
+        {"bare name as file URL", QUrl::fromLocalFile("/tmp/folder/packed"), glb, "/tmp/folder/packed.glb", glb},
+        {"bare name with #", QUrl("/tmp/folder/cube #2"), fbxBinary, "/tmp/folder/cube #2.fbx", fbxBinary},
+        {"an extension of no export format", QUrl("/tmp/folder/cube.v2"), obj, "/tmp/folder/cube.v2.obj", obj},
+        {"dot in a folder only", QUrl("/tmp/v1.2/packed"), plyBinary, "/tmp/v1.2/packed.ply", plyBinary},
+        {"name ending in a dot", QUrl("/tmp/folder/packed."), obj, "/tmp/folder/packed.obj", obj},
+        {"no format chosen", QUrl("/tmp/folder/packed"), -1, "/tmp/folder/packed", -1},
+        {"no format chosen, extension kept", QUrl::fromLocalFile("/tmp/cube.fbx"), -1, "/tmp/cube.fbx", -1},
+        {"full path typed", QUrl("/tmp/folder//home/me/x.obj"), obj, "/home/me/x.obj", obj},
+        {"full path typed, bare", QUrl("/tmp/folder//home/me/x"), collada, "/home/me/x.dae", collada},
+        {"full path typed, file URL", QUrl::fromLocalFile("/tmp/folder//home/me/x.fbx"), obj, "/home/me/x.fbx", fbxBinary},
+        {"full path typed in the root folder", QUrl("///home/me/x.stl"), stl, "/home/me/x.stl", stl},
+        {"full path typed with #", QUrl("/tmp/folder//home/me/a #1"), obj, "/home/me/a #1.obj", obj},
+        {"folder only", QUrl("/tmp/folder/"), obj, "/tmp/folder/", obj},
+        {"relative path", QUrl("cube"), obj, "", obj},
+        {"web address", QUrl("https://example.com/cube"), obj, "", obj},
     };
-    for (const ExportPathCase& c : cases)
-        EXPECT_EQ(exportFilePath(c.url, c.extension).toStdString(), c.path) << c.what;
+    for (const ExportFileCase& c : cases) {
+        const ExportFile file = exportFile(c.url, c.chosenRow, rowExtensions);
+        EXPECT_EQ(file.path.toStdString(), c.path) << c.what;
+        EXPECT_EQ(file.formatRow, c.formatRow) << c.what;
+    }
 }

@@ -1,7 +1,9 @@
 // The export dialog on the real main window (label gl), in Qt's in-window dialog as under Xvfb: it opens
-// on the loaded file with that file's format in its format box, asks before it replaces a file (the
-// source model among them, and the files an export writes beside the model), adds the format's extension
-// to a bare name, writes a typed full path where it points and is drawn in the window's dark theme.
+// on the loaded file with that file's format in its format box and the keys in its name field, asks
+// before it replaces a file (the source model among them, and the files an export writes beside the
+// model), adds the format's extension to a bare name, writes the format a typed extension names, writes a
+// typed full path where it points, lists model files whatever the case of their extension and is drawn in
+// the window's dark theme.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -17,13 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+#include <algorithm>
+#include <map>
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // Clicks the sidebar's "Export" and waits until the export dialog is open.
 void openExportFromSidebar(QQuickView& view)
@@ -122,8 +121,9 @@ TEST(ExportDialogRoad, ReplacingTheSourceFileAsksFirst)
 }
 
 // Quick export passes over a free name whose material library exists. Names typed into the export
-// dialog: a bare name gets the format's extension and is written without a question; a full path is
-// written where it points; a name whose material library exists beside it asks about that library.
+// dialog: a bare name gets the format's extension and is written without a question (Return); a full path
+// is written where it points (the Export button); a name whose material library exists beside it asks
+// about that library.
 TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
 {
     QTemporaryDir folder, elsewhere;
@@ -154,7 +154,7 @@ TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
 
         openExportFromSidebar(view);
         typeFileName(view, "packed");
-        clickExport(view);
+        typeKey(view, Qt::Key_Return);
         exported(QDir(folder.path()).filePath("packed.obj"));
 
         const QString typedPath = QDir(elsewhere.path()).filePath("far away.obj");
@@ -174,6 +174,161 @@ TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
         EXPECT_EQ(fileBytes(library), "newmtl keep\n");
         EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("lonely.obj")));
         EXPECT_TRUE(reports.notifications.empty());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+namespace {
+
+// The names the in-window dialog's file list shows.
+QStringList listedFiles(QQuickView& view)
+{
+    QStringList names;
+    QObject* popup = openInWindowFileDialog(view);
+    auto* list = popup ? popup->findChild<QQuickItem*>("fileDialogListView") : nullptr;
+    if (!list)
+        return names;
+    QList<QQuickItem*> pending{list};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName().startsWith("fileDialogDelegate"))
+            names.append(item->property("file").toUrl().fileName());
+        pending += item->childItems();
+    }
+    names.sort();
+    return names;
+}
+
+// The text the export dialog's format box shows.
+QString shownFormat(QQuickView& view)
+{
+    QObject* popup = openInWindowFileDialog(view);
+    auto* footer = popup ? popup->property("footer").value<QQuickItem*>() : nullptr;
+    QQuickItem* box = findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
+    return box ? box->property("displayText").toString() : QString();
+}
+
+// Debian's sample of a Collada model whose extension is in capitals.
+const QString upperCaseColladaSample = "/usr/share/assimp/models/Collada/cube_with_2UVs.DAE";
+
+} // namespace
+
+// Return in the export dialog, typed straight after Ctrl+S, writes exactly what the name field shows: the
+// keys are in the field, not in the file list beside it (where letters moved the list's entry unseen and
+// Return wrote onto another model of the folder). The dialog lists a model whose extension is in
+// capitals, and Return on it asks before replacing that one.
+TEST(ExportDialogRoad, ReturnWritesWhatTheNameFieldShowsAndNoOtherModel)
+{
+    QTemporaryDir folder, elsewhere;
+    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    // Models whose first letters are among the typed ones.
+    for (const char* name : {"apple.obj", "human.obj", "milktruck.obj", "newton.obj"})
+        writeModelFile(folder, name, cubeObj);
+    const QString daePath = QDir(folder.path()).filePath("cube_with_2UVs.DAE");
+    ASSERT_TRUE(QFile::copy(upperCaseColladaSample, daePath));
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        CoreReports reports;
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        QObject* question = named(view, "replaceFileDialog");
+        const std::map<QString, QByteArray> before = folderFiles(folder.path());
+
+        // The base name is selected: typing replaces it and keeps the extension.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        typeText(view, "newname");
+        ASSERT_NE(fileNameField(view), nullptr);
+        EXPECT_EQ(fileNameField(view)->property("text").toString(), "newname.obj");
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "Return exports";
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + QDir(folder.path()).filePath("newname.obj"));
+        EXPECT_FALSE(question->property("visible").toBool()) << "a new file needs no question";
+        std::map<QString, QByteArray> after = folderFiles(folder.path());
+        EXPECT_EQ(after.erase("newname.obj") + after.erase("newname.mtl"), 2u) << "the model and its library";
+        EXPECT_EQ(after, before) << "no other file of the folder changed";
+        reports.notifications.clear();
+
+        // Ctrl+A selects the whole name; a typed full path is written where it points.
+        const QString typedPath = QDir(elsewhere.path()).filePath("far away.obj");
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        typeFileName(view, typedPath);
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "Return exports";
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + typedPath);
+        EXPECT_TRUE(QFileInfo::exists(typedPath));
+        after = folderFiles(folder.path());
+        after.erase("newname.obj");
+        after.erase("newname.mtl");
+        EXPECT_EQ(after, before) << "nothing changed in the dialog's folder";
+        reports.notifications.clear();
+
+        // The sample in capitals is listed by the import dialog, and under the Collada filter of the export
+        // dialog, where Return asks about it alone.
+        QObject* importDialog = named(view, "fileLoadDialog");
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier));
+        ASSERT_TRUE(typePathIntoFileDialog(view, folder.path())) << "the folder is shown";
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view).contains("cube_with_2UVs.DAE"); }))
+            << listedFiles(view).join(", ").toStdString();
+        ASSERT_TRUE(typePathIntoFileDialog(view, daePath));
+        ASSERT_TRUE(waitUntil([&] { return reports.switches.size() == 1; }, 30000)) << "the sample loads";
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        EXPECT_EQ(shownFormat(view), "COLLADA 3D Asset Exchange Schema (*.dae)");
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList{"cube_with_2UVs.DAE"}; }))
+            << listedFiles(view).join(", ").toStdString();
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks first";
+        EXPECT_EQ(question->property("existingFiles").toStringList(), QStringList{daePath});
+        typeKey(view, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+        EXPECT_TRUE(reports.notifications.empty()) << "nothing was exported";
+        EXPECT_EQ(fileBytes(daePath), fileBytes(upperCaseColladaSample));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// A typed extension of an export format writes that format, whatever the format box showed, and the box
+// follows the typed name: "cube.obj" with Collada chosen is an OBJ file, "x.fbx" an FBX file.
+TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString daePath = QDir(folder.path()).filePath("cube_with_2UVs.DAE");
+    ASSERT_TRUE(QFile::copy(upperCaseColladaSample, daePath));
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, daePath).isEmpty());
+        CoreReports reports;
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        const struct {
+            QString name;
+            QString format;
+            QByteArray startsWith; // of the written file
+        } typed[] = {
+            {"cube.obj", "Wavefront OBJ format (*.obj)", "#"},
+            {"x.fbx", "Autodesk FBX (binary) (*.fbx)", "Kaydara FBX Binary"},
+            {"y.Glb", "GL Transmission Format v2 (binary) (*.glb)", "glTF"},
+        };
+        for (const auto& t : typed) {
+            ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+            EXPECT_EQ(shownFormat(view), "COLLADA 3D Asset Exchange Schema (*.dae)") << "the source's format";
+            typeFileName(view, t.name);
+            EXPECT_EQ(shownFormat(view), t.format) << "the box follows " << t.name.toStdString();
+            typeKey(view, Qt::Key_Return);
+            const QString path = QDir(folder.path()).filePath(t.name);
+            // Formats that hold one UV set say which one was written before the export's report.
+            const auto success = [&] {
+                return std::find_if(reports.notifications.begin(), reports.notifications.end(),
+                                    [](const auto& n) { return n.first == 1; });
+            };
+            ASSERT_TRUE(waitUntil([&] { return success() != reports.notifications.end(); }, 30000)) << "Return exports";
+            EXPECT_EQ(success()->second.toStdString(), ("Scene exported to: " + path).toStdString());
+            EXPECT_TRUE(fileBytes(path).startsWith(t.startsWith)) << t.name.toStdString() << " holds "
+                                                                 << fileBytes(path).left(40).toStdString();
+            reports.notifications.clear();
+        }
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

@@ -1,7 +1,7 @@
 // The window's hotkeys on the real application (label gl): whatever takes the keys for a while (a file
 // dialog, a typed option value) hands them back when it closes or commits, so the next hotkey acts at once,
 // with no click into the viewport between. The whole road from opening a model to quitting runs on keys
-// and clicks alone.
+// alone, but for PACK.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -87,15 +88,21 @@ bool packAndWait(QQuickView& view)
 
 } // namespace
 
-// Ctrl+O, the model's path typed into the import dialog; PACK; Ctrl+S, a new file's path typed into the
-// export dialog; Ctrl+Z shows the source layout in the UV view, Ctrl+Y the packed one again; Escape and
-// "QUIT" end the application with 0. Each hotkey follows the step before it at once.
-TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
+// The whole road on keys, each typed straight after the step before it, with PACK the one click: Ctrl+O,
+// Ctrl+L and the model's path; PACK; Ctrl+S and Return on the loaded file asks before replacing it and
+// leaves the folder as it was; Escape answers the question, and Ctrl+Z then shows the source layout in the
+// UV view, Ctrl+Y the packed one again; Ctrl+S, Ctrl+A and a new name writes exactly that file and its
+// material library; Ctrl+S, Ctrl+A and a name ending in ".fbx" writes an FBX file with the OBJ format
+// chosen; Escape and "QUIT" end the application with 0.
+TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAlone)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString modelPath = writeModelFile(folder, "cube.obj", cubeObj);
-    const QString exportPath = QDir(folder.path()).filePath("cube packed.obj");
+    writeModelFile(folder, "newton.obj", cubeObj);
+    writeModelFile(folder, "cube.mtl", "newmtl keep\n");
+    const QString exportPath = QDir(folder.path()).filePath("packed.obj");
+    const QString fbxPath = QDir(folder.path()).filePath("packed.fbx");
     QmlProblemWatch watch;
     bool reachedTheEnd = false;
     const int result = runWindowUntilItQuits([&](QQuickView& view) {
@@ -116,28 +123,58 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
         ASSERT_NE(packed, source);
         const QImage packedPicture = settledPicture(view);
 
+        // Return accepts the dialog on the loaded file: the export asks first.
+        const std::map<QString, QByteArray> before = folderFiles(folder.path());
         QObject* exportDialog = named(view, "fileSaveDialog");
-        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
+        QObject* question = named(view, "replaceFileDialog");
         reports.notifications.clear();
-        ASSERT_TRUE(typePathIntoFileDialog(view, exportPath));
-        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
-        EXPECT_EQ(reports.notifications.front().first, 1);
-        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + exportPath);
-        EXPECT_TRUE(QFileInfo::exists(exportPath));
-        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks first";
+        EXPECT_EQ(question->property("existingFiles").toStringList(),
+                  (QStringList{modelPath, QDir(folder.path()).filePath("cube.mtl")}));
+        EXPECT_EQ(folderFiles(folder.path()), before) << "the folder is as it was";
+        typeKey(view, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); })) << "Escape answers it";
+        EXPECT_TRUE(quitDialogs(view).empty()) << "the question's Escape does not reach the window";
+        EXPECT_TRUE(reports.notifications.empty()) << "nothing was exported";
+        EXPECT_EQ(folderFiles(folder.path()), before) << "the folder is as it was";
 
         typeKey(view, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(waitUntil([&] { return currentChannel(scene, target) == source; })) << "Ctrl+Z undoes the pack";
         EXPECT_FALSE(named(view, "viewmodeInterface")->property("isGeoMode").toBool()) << "the UV view stays";
         const QImage sourcePicture = settledPicture(view);
-        // The upper half of the window, above the messages that the export and the undo add: the packed
-        // layout's inner edges cross it, the source layout (one square for every face) has none there.
+        // The upper half of the window, above the messages that the undo adds: the packed layout's inner
+        // edges cross it, the source layout (one square for every face) has none there.
         const QRect upperHalf(0, 0, view.width(), view.height() / 2);
         EXPECT_GT(changedPixels(packedPicture, sourcePicture, upperHalf, 24), 200) << "the UV view shows the source layout";
 
         typeKey(view, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(waitUntil([&] { return currentChannel(scene, target) == packed; })) << "Ctrl+Y redoes the pack";
         EXPECT_LT(changedPixels(packedPicture, settledPicture(view), upperHalf, 24), 20) << "the packed layout again";
+
+        // A new name: exactly that model and its material library are written.
+        reports.notifications.clear();
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
+        typeFileName(view, "packed");
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+        EXPECT_EQ(reports.notifications.front().first, 1);
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + exportPath);
+        std::map<QString, QByteArray> after = folderFiles(folder.path());
+        EXPECT_TRUE(fileBytes(exportPath).contains("\nvt ")) << "an OBJ file";
+        EXPECT_EQ(after.erase("packed.obj") + after.erase("packed.mtl"), 2u) << "the model and its library";
+        EXPECT_EQ(after, before) << "no other file of the folder changed";
+        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+
+        // A typed ".fbx" with the OBJ format chosen: an FBX file.
+        reports.notifications.clear();
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
+        typeFileName(view, "packed.fbx");
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+        EXPECT_EQ(reports.notifications.front().second, "Scene exported to: " + fbxPath);
+        EXPECT_TRUE(fileBytes(fbxPath).startsWith("Kaydara FBX Binary")) << "an FBX file";
 
         typeKey(view, Qt::Key_Escape);
         std::vector<QQuickItem*> dialogs;
@@ -150,6 +187,43 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAndClicksAlone)
     });
     EXPECT_TRUE(reachedTheEnd);
     EXPECT_EQ(result, 0) << "QUIT ends the application with 0";
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// However the replace question is answered (Cancel, Escape, Replace), the window's hotkeys act right
+// after it: Ctrl+S opens the export again, and at the end D shows the Stash.
+TEST(KeysRoad, HotkeysActAfterEveryAnswerToTheReplaceQuestion)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString modelPath = writeModelFile(folder, "cube.obj", cubeObj);
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, modelPath).isEmpty());
+        CoreReports reports;
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        QObject* question = named(view, "replaceFileDialog");
+        const auto answers = {std::make_pair("Cancel", false), std::make_pair("Escape", false),
+                              std::make_pair("Replace", true)};
+        for (const auto& [answer, writes] : answers) {
+            ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier))
+                << "Ctrl+S opens the export before the answer " << answer;
+            typeKey(view, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks";
+            if (QString(answer) == "Escape")
+                typeKey(view, Qt::Key_Escape);
+            else
+                clickItem(view, buttonReading(view, answer));
+            ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); })) << answer;
+            EXPECT_EQ(waitUntil([&] { return !reports.notifications.empty(); }, writes ? 30000 : 500), writes)
+                << answer;
+            reports.notifications.clear();
+        }
+        typeKey(view, Qt::Key_D);
+        EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts after the last answer";
+        EXPECT_TRUE(quitDialogs(view).empty());
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 

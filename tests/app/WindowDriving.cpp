@@ -299,17 +299,18 @@ QQuickItem* buttonReading(QQuickView& view, const QString& text)
     return buttonReadingUnder(view.contentItem(), text);
 }
 
+QQuickItem* fileNameField(QQuickView& view)
+{
+    return findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
+}
+
 void typeFileName(QQuickView& view, const QString& text)
 {
-    QQuickItem* nameField = findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
+    QQuickItem* nameField = fileNameField(view);
     ASSERT_NE(nameField, nullptr) << "the file dialog has a file name field";
-    ASSERT_TRUE(waitUntil([&] { return nameField->isVisible() && waitFrames(view, 1); }));
-    clickItem(view, nameField);
-    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
-    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    typeKey(view, Qt::Key_A, Qt::ControlModifier);
     typeText(view, text);
-    EXPECT_EQ(nameField->property("text").toString(), text);
-    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(nameField->property("text").toString(), text) << "the typed name reached the name field";
 }
 
 QObject* openInWindowFileDialog(QQuickView& view)

@@ -120,9 +120,12 @@ void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::
 // The visible button that reads `text` (a dialog's accept button, a question's answer); null when none.
 QQuickItem* buttonReading(QQuickView& view, const QString& text);
 
-// Clicks into the open file dialog's name field, selects what it holds and types `text` over it, ending
-// with Return (which ends the edit and leaves the dialog open).
+// In the open export dialog, which takes the keys in its name field: Ctrl+A selects what the field holds
+// and `text` is typed over it, as a user types them straight after the dialog opened (no Return).
 void typeFileName(QQuickView& view, const QString& text);
+
+// The open in-window dialog's name field; null when none is shown.
+QQuickItem* fileNameField(QQuickView& view);
 
 // The open in-window file dialog's popup (its `background` is the dialog's face); null when none is open.
 QObject* openInWindowFileDialog(QQuickView& view);

@@ -94,6 +94,20 @@ QString writeModelFile(const QTemporaryDir& folder, const QString& name, const Q
     return path;
 }
 
+std::map<QString, QByteArray> folderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = fileBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::vector<Polygon> channelPolygons(const uuids::uuid& scene, unsigned object, unsigned channel)
 {
     MeshDataStorage& mesh = SceneStorage::get().getMeshStorage(scene, object);

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <map>
 #include <vector>
 
 class QImage;
@@ -41,6 +42,13 @@ void writePreferences(const QByteArray& json);
 // Writes a model file with the given bytes into the folder: its path; a test failure and an empty path
 // when it could not be written.
 QString writeModelFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
+
+// Every file of the folder (not its subfolders) by name, with its bytes: what an export may have
+// changed there.
+std::map<QString, QByteArray> folderFiles(const QString& folder);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 // What the UV view shows.
 

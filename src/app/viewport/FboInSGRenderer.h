@@ -47,13 +47,15 @@ public:
     Q_INVOKABLE void fileDropped(const QUrl& url);
     Q_INVOKABLE void saveSceneAs(const QString& url, int formatIndex);
     Q_INVOKABLE void quickSaveScene();
-    // The file an export chosen in a dialog writes (the chosen format's extension added to a bare name).
+    // The file an export chosen in a dialog writes, and its format row: a typed extension of an export
+    // format writes that format, any other name gets the chosen format's extension (DialogFilePath.h).
     Q_INVOKABLE QString exportTargetPath(const QString& url, int formatIndex);
+    Q_INVOKABLE int exportTargetFormat(const QString& url, int formatIndex);
     // The files that exist of those an export to `path` writes: the file and what it writes beside it.
     Q_INVOKABLE QStringList filesReplacedByExport(const QString& path, int formatIndex);
     // Whether Qt Quick draws the FileDialog `dialog` in the window (the desktop offers none).
     Q_INVOKABLE bool isInWindowDialog(QObject* dialog);
-    // After the in-window dialog opened: its format box and its theme.
+    // After the in-window dialog opened: its theme, its format box and, in save mode, its name field.
     Q_INVOKABLE void fitInWindowDialog(QObject* dialog, int materialTheme, const QColor& accent);
     Q_INVOKABLE QString getCurrentSceneId();
     Q_INVOKABLE QString getCurrentScenePath();

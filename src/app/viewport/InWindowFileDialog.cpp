@@ -1,10 +1,13 @@
 #include "InWindowFileDialog.h"
 
+#include "InWindowDialogParts.h"
+#include "InWindowFormatBox.h"
+#include "InWindowNameField.h"
+
 #include <QColor>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QWindow>
 
 #include <utility>
 
@@ -12,68 +15,19 @@ namespace {
 
 // Qt's class of the helper that a FileDialog holds while Qt Quick draws it.
 constexpr char inWindowHelperClass[] = "QQuickPlatformFileDialog";
-// Qt's class of the popup it draws, a child of the window.
-constexpr char inWindowPopupClass[] = "QQuickFileDialogImpl";
 
-QObject* openPopupOf(QObject* fileDialog)
+void fitTheme(const InWindowDialogParts& parts, int materialTheme, const QColor& accent)
 {
-    auto* window = fileDialog->property("parentWindow").value<QWindow*>();
-    if (!window)
-        return nullptr;
-    // Only one dialog is open at a time: the visible popup is the one just opened.
-    for (QObject* child : window->children())
-        if (child->inherits(inWindowPopupClass) && child->property("visible").toBool())
-            return child;
-    return nullptr;
-}
-
-QQuickItem* firstItemOfClass(QQuickItem* item, const char* className)
-{
-    if (!item)
-        return nullptr;
-    if (item->inherits(className))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = firstItemOfClass(child, className))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
-bool isInWindowFileDialog(const QObject* fileDialog)
-{
-    if (!fileDialog)
-        return false;
-    for (const QObject* child : fileDialog->children())
-        if (child->inherits(inWindowHelperClass))
-            return true;
-    return false;
-}
-
-void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent)
-{
-    if (!isInWindowFileDialog(fileDialog))
-        return;
-    QObject* popup = openPopupOf(fileDialog);
-    if (!popup)
-        return;
-    // The box sits in the footer, beside the name field and the buttons.
-    const auto* filter = fileDialog->property("selectedNameFilter").value<QObject*>();
-    QQuickItem* box = firstItemOfClass(popup->property("footer").value<QQuickItem*>(), "QQuickComboBox");
-    if (filter && box)
-        box->setProperty("currentIndex", filter->property("index"));
     // The popup's own item holds what it draws: the Material theme set there reaches every control in it.
     // The attached properties are named as in QML, resolved with the imports of the dialog's own file.
-    auto* background = popup->property("background").value<QQuickItem*>();
-    QQuickItem* face = background ? background->parentItem() : nullptr;
-    QQmlContext* context = qmlContext(fileDialog);
-    if (!face || !context)
+    QQmlContext* context = qmlContext(parts.fileDialog);
+    if (!context)
         return;
+    QQuickItem* face = parts.face;
     QQmlProperty(face, QStringLiteral("Material.theme"), context).write(materialTheme);
     QQmlProperty(face, QStringLiteral("Material.accent"), context).write(accent);
     // The dialog's frame, lists and footer are drawn in palette colours: those of the theme's dialogs.
-    auto* palette = popup->property("palette").value<QObject*>();
+    auto* palette = parts.popup->property("palette").value<QObject*>();
     if (!palette)
         return;
     const auto material = [&](const char* name) {
@@ -89,7 +43,40 @@ void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QCo
     for (const auto& [role, colour] : roles)
         palette->setProperty(role, material(colour));
     // The folder bar's face is white whatever the palette.
-    QQuickItem* folderBar = firstItemOfClass(face, "QQuickFolderBreadcrumbBar");
+    QQuickItem* folderBar = nullptr;
+    QList<QQuickItem*> pending{face};
+    while (!pending.isEmpty() && !folderBar) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickFolderBreadcrumbBar"))
+            folderBar = item;
+        pending += item->childItems();
+    }
     if (auto* folderFace = folderBar ? folderBar->property("background").value<QQuickItem*>() : nullptr)
         folderFace->setProperty("color", material("backgroundColor"));
+}
+
+} // namespace
+
+bool isInWindowFileDialog(const QObject* fileDialog)
+{
+    if (!fileDialog)
+        return false;
+    for (const QObject* child : fileDialog->children())
+        if (child->inherits(inWindowHelperClass))
+            return true;
+    return false;
+}
+
+void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent,
+                               const std::vector<std::string>& rowExtensions)
+{
+    if (!isInWindowFileDialog(fileDialog))
+        return;
+    const InWindowDialogParts parts = openInWindowDialogParts(fileDialog);
+    if (!parts.popup)
+        return;
+    fitFormatBox(parts);
+    fitTheme(parts, materialTheme, accent);
+    if (parts.nameField && parts.nameField->isVisible())
+        keepKeysInNameField(parts, rowExtensions);
 }

@@ -12,11 +12,32 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The extension of every export format row, in row order.
+std::vector<std::string> exportRowExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const ExportFormat& row : FileFormatHandler::get().getExportFormats())
+        extensions.push_back(row.extension);
+    return extensions;
+}
+
+ExportFile chosenExport(const QString& url, int formatIndex)
+{
+    return exportFile(QUrl(url, QUrl::TolerantMode), formatIndex, exportRowExtensions());
+}
+
+} // namespace
+
 QString FboInSGRenderer::exportTargetPath(const QString& url, int formatIndex)
 {
-    const std::string extension =
-        formatIndex < 0 ? std::string() : FileFormatHandler::get().getExtensionForExportFormatIndex(unsigned(formatIndex));
-    return exportFilePath(QUrl(url, QUrl::TolerantMode), QString::fromStdString(extension));
+    return chosenExport(url, formatIndex).path;
+}
+
+int FboInSGRenderer::exportTargetFormat(const QString& url, int formatIndex)
+{
+    return chosenExport(url, formatIndex).formatRow;
 }
 
 QStringList FboInSGRenderer::filesReplacedByExport(const QString& path, int formatIndex)
@@ -47,5 +68,5 @@ bool FboInSGRenderer::isInWindowDialog(QObject* dialog)
 void FboInSGRenderer::fitInWindowDialog(QObject* dialog, int materialTheme, const QColor& accent)
 {
     if (dialog)
-        fitOpenInWindowFileDialog(dialog, materialTheme, accent);
+        fitOpenInWindowFileDialog(dialog, materialTheme, accent, exportRowExtensions());
 }

@@ -1,5 +1,6 @@
 // The item's scene life cycle: loading on a thread of its own, switching, unloading and exporting.
 #include "DialogFilePath.h"
+#include "DialogNameFilters.h"
 #include "FboInSGRenderer.h"
 #include "PackingJobScene.h"
 #include "QuickExportName.h"
@@ -232,12 +233,12 @@ std::uint32_t FboInSGRenderer::getcurrentSceneFilter()
 
 QStringList FboInSGRenderer::getFileLoadFormatFilters()
 {
-    return fromUtf8List(FileFormatHandler::get().getLoadFormatFilters());
+    return anyCaseNameFilters(fromUtf8List(FileFormatHandler::get().getLoadFormatFilters()));
 }
 
 QStringList FboInSGRenderer::getFileSaveFormatFilters()
 {
-    return fromUtf8List(FileFormatHandler::get().getSaveFormatFilters());
+    return anyCaseNameFilters(fromUtf8List(FileFormatHandler::get().getSaveFormatFilters()));
 }
 
 bool FboInSGRenderer::isSceneActive()

@@ -47,6 +47,7 @@ RendererMock {
     function getcurrentSceneFilter() { return currentSceneFilter }
     function saveSceneAs(fileUrl, filterIndex) { record("saveSceneAs", arguments) }
     function exportTargetPath(url, formatIndex) { return decodeURIComponent(String(url).replace(/^file:\/\//, "")) }
+    function exportTargetFormat(url, formatIndex) { return formatIndex }
     function filesReplacedByExport(path, formatIndex) { return existingFiles }
     function isInWindowDialog(dialog) { return inWindowDialogs }
     function fitInWindowDialog(dialog, theme, accent) { record("fitInWindowDialog", arguments) }
