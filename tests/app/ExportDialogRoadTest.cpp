@@ -1,7 +1,8 @@
 // The export dialog on the real main window (label gl), in Qt's in-window dialog as under Xvfb: it opens
 // on the loaded file with that file's format in its format box, asks before it replaces a file (the
 // source model among them, and the files an export writes beside the model), adds the format's extension
-// to a bare name, writes a typed full path where it points and is drawn in the window's dark theme.
+// to a bare name, writes a typed full path where it points, says in plain words why a typed path cannot be
+// written and is drawn in the window's dark theme.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -174,6 +175,32 @@ TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
         EXPECT_EQ(fileBytes(library), "newmtl keep\n");
         EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("lonely.obj")));
         EXPECT_TRUE(reports.notifications.empty());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// A full path typed into the export dialog, into a folder that does not exist: the message panel says
+// so, naming the folder.
+TEST(ExportDialogRoad, ExportIntoAMissingFolderSaysTheFolderDoesNotExist)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString missing = QDir(folder.path()).filePath("not made yet");
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        CoreReports reports;
+        openExportFromSidebar(view);
+        typeFileName(view, QDir(missing).filePath("cube.obj"));
+        clickExport(view);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+        const QString expected = "Cannot write file. The folder does not exist: " + missing;
+        EXPECT_EQ(reports.notifications.front().first, 0);
+        EXPECT_EQ(reports.notifications.front().second.toStdString(), expected.toStdString());
+        EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 0, expected); })) << "the message panel shows it";
+        EXPECT_FALSE(QFileInfo::exists(missing));
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

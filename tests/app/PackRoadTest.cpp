@@ -47,31 +47,6 @@ float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b)
     return glm::length(p - (a + t * ab));
 }
 
-// The messages of the message panel, oldest first: (severity, text).
-std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
-{
-    std::vector<std::pair<int, QString>> messages;
-    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
-    if (!panel)
-        return messages;
-    std::vector<QQuickItem*> elements;
-    for (QQuickItem* child : panel->childItems())
-        if (child->property("severity").isValid())
-            elements.push_back(child);
-    std::sort(elements.begin(), elements.end(),
-              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
-    for (QQuickItem* element : elements)
-        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
-    return messages;
-}
-
-bool hasMessage(QQuickView& view, int severity, const QString& text)
-{
-    const auto messages = panelMessages(view);
-    return std::any_of(messages.begin(), messages.end(),
-                       [&](const auto& message) { return message.first == severity && message.second == text; });
-}
-
 bool inUnitSquare(glm::vec2 uv)
 {
     return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
