@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -144,7 +145,7 @@ TEST(ScenesRoad, SceneLeftWhileItPacksAndItsUndoFromAnotherSceneShowWhenItIsShow
         CoreReports reports;
         typeKey(view, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); })) << "the undo reports";
-        EXPECT_EQ(reports.notifications.front().second.toStdString(), "UNDO: Unwrap/Pack in " + cubePath.toStdString());
+        EXPECT_EQ(reports.notifications.front().second.toStdString(), "UNDO: Unwrap/Pack in " + QFileInfo(cubePath).fileName().toStdString());
         EXPECT_EQ(channelPolygons(cubeScene, 0, 0), original);
         EXPECT_TRUE(waitUntil([&] { return waitFrames(view, 1) && iconOf(cubeScene, 0) != packedIcon; }, 15000));
         EXPECT_TRUE(iconOf(cubeScene, 0) == loadedIcon) << "the cube's icon shows its restored channel";

@@ -204,8 +204,8 @@ TEST_F(UndoTest, UndoActsOnTheNamedSceneAndReportsTheChangedOne)
     EXPECT_EQ(objects, std::vector<std::uint32_t>{7});
 }
 
-// The window names the scene on display: a step of another scene says which scene it changed, in the
-// name the user knows it by (its file path, as its Stash tile shows it); the shown scene's own steps do not.
+// The window names the scene on display: a step of another scene says which scene it changed, by the
+// name of its file (which ends the path its Stash tile shows); the shown scene's own steps do not.
 TEST_F(UndoTest, StepOfAnotherSceneThanTheShownOneNamesItsScene)
 {
     struct Case {
@@ -214,11 +214,11 @@ TEST_F(UndoTest, StepOfAnotherSceneThanTheShownOneNamesItsScene)
     };
     const std::vector<Case> cases{
         {true,
-         {"UNDO: Unwrap/Pack in /models/spider.obj", "UNDO: Copy UV from channel 0 to 2",
-          "REDO: Copy UV from channel 0 to 2", "REDO: Unwrap/Pack in /models/spider.obj"}},
+         {"UNDO: Unwrap/Pack in spider.obj", "UNDO: Copy UV from channel 0 to 2",
+          "REDO: Copy UV from channel 0 to 2", "REDO: Unwrap/Pack in spider.obj"}},
         {false,
-         {"UNDO: Unwrap/Pack", "UNDO: Copy UV from channel 0 to 2 in /models/crate.fbx",
-          "REDO: Copy UV from channel 0 to 2 in /models/crate.fbx", "REDO: Unwrap/Pack"}},
+         {"UNDO: Unwrap/Pack", "UNDO: Copy UV from channel 0 to 2 in crate.fbx",
+          "REDO: Copy UV from channel 0 to 2 in crate.fbx", "REDO: Unwrap/Pack"}},
     };
     for (const Case& c : cases) {
         Undo undo;
@@ -250,10 +250,10 @@ TEST_F(UndoTest, WarningAboutAStepOfAnotherSceneNamesItsScene)
     ASSERT_EQ(undo.performUndoStep(objects, channels, b), a);
     ASSERT_EQ(notifications.received.size(), 2u);
     EXPECT_EQ(notifications.received[0],
-              (std::pair<int, std::string>{3, "REDO: the step Remove map channel 5 in /models/crate.fbx needs 120 bytes, "
+              (std::pair<int, std::string>{3, "REDO: the step Remove map channel 5 in crate.fbx needs 120 bytes, "
                                               "more than the limit of 100 bytes, and is not kept. This change cannot be "
                                               "redone."}));
-    EXPECT_EQ(notifications.received[1].second, "UNDO: Remove map channel 5 in /models/crate.fbx");
+    EXPECT_EQ(notifications.received[1].second, "UNDO: Remove map channel 5 in crate.fbx");
 }
 
 TEST_F(UndoTest, ListsAreSortedWithoutRepeats)

@@ -80,13 +80,14 @@ std::string tooLargeMessage(const char* kind, const std::string& name, std::uint
 }
 
 // The step as its messages name it. A step of a scene other than the one on display changes nothing
-// in sight: the name adds its scene's file path, which its Stash tile shows as well.
+// in sight: the name adds the name of its scene's file, which ends its Stash tile's path as well.
 std::string stepLabel(const Undo::UndoStep& step, const uuids::uuid* shown)
 {
     if (!shown || step.scene == *shown)
         return step.name;
-    const std::string scene = SceneStorage::get().getScenePath(step.scene);
-    return scene.empty() ? step.name : step.name + " in " + scene;
+    const std::string path = SceneStorage::get().getScenePath(step.scene);
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    return file.empty() ? step.name : step.name + " in " + file;
 }
 
 // Puts a step at the front of a history and trims the history. A step that alone exceeds the
