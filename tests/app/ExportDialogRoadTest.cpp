@@ -2,8 +2,8 @@
 // on the loaded file with that file's format in its format box and the keys in its name field, asks
 // before it replaces a file (the source model among them, and the files an export writes beside the
 // model), adds the format's extension to a bare name, writes the format a typed extension names, writes a
-// typed full path where it points, lists model files whatever the case of their extension and is drawn in
-// the window's dark theme.
+// typed full path where it points, says in plain words why a typed path cannot be written, lists model
+// files whatever the case of their extension and is drawn in the window's dark theme.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -329,6 +329,32 @@ TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
                                                                  << fileBytes(path).left(40).toStdString();
             reports.notifications.clear();
         }
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// A full path typed into the export dialog, into a folder that does not exist: the message panel says
+// so, naming the folder.
+TEST(ExportDialogRoad, ExportIntoAMissingFolderSaysTheFolderDoesNotExist)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString missing = QDir(folder.path()).filePath("not made yet");
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        CoreReports reports;
+        ASSERT_TRUE(hotkeyOpens(view, named(view, "fileSaveDialog"), Qt::Key_S, Qt::ControlModifier));
+        typeFileName(view, QDir(missing).filePath("cube.obj"));
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+        const QString expected = "Cannot write file. The folder does not exist: " + missing;
+        EXPECT_EQ(reports.notifications.front().first, 0);
+        EXPECT_EQ(reports.notifications.front().second.toStdString(), expected.toStdString());
+        EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 0, expected); })) << "the message panel shows it";
+        EXPECT_FALSE(QFileInfo::exists(missing));
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

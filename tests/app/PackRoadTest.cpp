@@ -47,31 +47,6 @@ float distanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b)
     return glm::length(p - (a + t * ab));
 }
 
-// The messages of the message panel, oldest first: (severity, text).
-std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
-{
-    std::vector<std::pair<int, QString>> messages;
-    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
-    if (!panel)
-        return messages;
-    std::vector<QQuickItem*> elements;
-    for (QQuickItem* child : panel->childItems())
-        if (child->property("severity").isValid())
-            elements.push_back(child);
-    std::sort(elements.begin(), elements.end(),
-              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
-    for (QQuickItem* element : elements)
-        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
-    return messages;
-}
-
-bool hasMessage(QQuickView& view, int severity, const QString& text)
-{
-    const auto messages = panelMessages(view);
-    return std::any_of(messages.begin(), messages.end(),
-                       [&](const auto& message) { return message.first == severity && message.second == text; });
-}
-
 bool inUnitSquare(glm::vec2 uv)
 {
     return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
@@ -195,30 +170,15 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
             }
         EXPECT_GT(emptyPoints, 20);
 
-        // Ctrl+S: the export dialog opens on the scene's own file; the user types a new name and accepts.
-        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S: the export dialog opens on the scene's own file; the user types a new name over it and
+        // accepts with Return.
         QObject* exportDialog = named(view, "fileSaveDialog");
-        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
-        QQuickItem* nameField = findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
-        ASSERT_NE(nameField, nullptr) << "the export dialog has a file name field";
-        ASSERT_TRUE(waitUntil([&] { return nameField->isVisible() && waitFrames(view, 1); }));
-        EXPECT_EQ(nameField->property("text").toString(), "cube.obj");
-        // The name is typed over the preselected one; Return ends the edit and the accept button saves.
-        clickItem(view, nameField);
-        ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
-        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : QFileInfo(exportPath).fileName())
-            QTest::keyClick(&view, c.toLatin1());
-        EXPECT_EQ(nameField->property("text").toString(), QFileInfo(exportPath).fileName());
-        // (Qt's dialog then shows the name only up to the "#", which it read as a URL fragment.)
-        QTest::keyClick(&view, Qt::Key_Return);
-        // The dialog's footer holds the name field and the buttons.
-        QQuickItem* accept = findItem(nameField->parentItem(), [](QQuickItem* item) {
-            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Export";
-        });
-        ASSERT_NE(accept, nullptr) << "the export dialog has an accept button";
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
+        ASSERT_NE(fileNameField(view), nullptr) << "the export dialog has a file name field";
+        EXPECT_EQ(fileNameField(view)->property("text").toString(), "cube.obj");
+        typeFileName(view, QFileInfo(exportPath).fileName());
         reports.notifications.clear();
-        clickItem(view, accept);
+        typeKey(view, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
         const QString exported = "Scene exported to: " + exportPath;
         EXPECT_EQ(reports.notifications.front().first, 1) << reports.notifications.front().second.toStdString();

@@ -1,6 +1,7 @@
 // Two scenes on the real main window (label gl): a scene left for another while it packs shows its packed
 // layout in its UV view and icons when the user comes back, the other scene keeps its view and channel,
-// and an undo of the packed scene's step made from the other scene shows when the packed one is shown again.
+// and an undo of the packed scene's step made from the other scene names the packed scene in its message and
+// shows when the packed one is shown again.
 #include "HeldPackEngine.h"
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -135,14 +137,15 @@ TEST(ScenesRoad, SceneLeftWhileItPacksAndItsUndoFromAnotherSceneShowWhenItIsShow
         EXPECT_GT(afterPack.seen, 4);
         EXPECT_EQ(afterPack.drawn, afterPack.seen) << "the packed charts' inner edges";
 
-        // From the plank, Ctrl+Z undoes the newest step, the cube's pack.
+        // From the plank, Ctrl+Z undoes the newest step, the cube's pack; the message names the cube as its
+        // Stash tile does, by its file.
         ASSERT_TRUE(switchSceneInStash(view, plank));
         clickChannelTile(view, 1);
         ASSERT_TRUE(waitFrames(view, 1));
         CoreReports reports;
         typeKey(view, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); })) << "the undo reports";
-        EXPECT_EQ(reports.notifications.front().second, "UNDO: Unwrap/Pack");
+        EXPECT_EQ(reports.notifications.front().second.toStdString(), "UNDO: Unwrap/Pack in " + QFileInfo(cubePath).fileName().toStdString());
         EXPECT_EQ(channelPolygons(cubeScene, 0, 0), original);
         EXPECT_TRUE(waitUntil([&] { return waitFrames(view, 1) && iconOf(cubeScene, 0) != packedIcon; }, 15000));
         EXPECT_TRUE(iconOf(cubeScene, 0) == loadedIcon) << "the cube's icon shows its restored channel";
@@ -154,6 +157,13 @@ TEST(ScenesRoad, SceneLeftWhileItPacksAndItsUndoFromAnotherSceneShowWhenItIsShow
         const EdgeMarks afterUndo = layoutEdgesDrawn(view, packed);
         EXPECT_EQ(afterUndo.seen, afterPack.seen);
         EXPECT_EQ(afterUndo.drawn, 0) << "no packed chart is left in the cube's UV view";
+
+        // On the cube, Ctrl+Y redoes its pack: a step of the scene on display names no scene.
+        reports.notifications.clear();
+        typeKey(view, Qt::Key_Y, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); })) << "the redo reports";
+        EXPECT_EQ(reports.notifications.front().second.toStdString(), "REDO: Unwrap/Pack");
+        EXPECT_EQ(channelPolygons(cubeScene, 0, 0), packed);
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

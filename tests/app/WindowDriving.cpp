@@ -409,3 +409,27 @@ std::vector<int> channelsMarkedShown(QQuickView& view)
     return shownChannels;
 }
 
+
+std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
+{
+    std::vector<std::pair<int, QString>> messages;
+    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
+    if (!panel)
+        return messages;
+    std::vector<QQuickItem*> elements;
+    for (QQuickItem* child : panel->childItems())
+        if (child->property("severity").isValid())
+            elements.push_back(child);
+    std::sort(elements.begin(), elements.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
+    for (QQuickItem* element : elements)
+        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
+    return messages;
+}
+
+bool hasMessage(QQuickView& view, int severity, const QString& text)
+{
+    const auto messages = panelMessages(view);
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const auto& message) { return message.first == severity && message.second == text; });
+}

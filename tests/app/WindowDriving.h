@@ -140,6 +140,12 @@ bool coveredByAPanel(QQuickView& view, const QPoint& point);
 // A colour of the theme in use (a property of Style); a test failure and black when it has none.
 QRgb themeColour(QQuickView& view, const char* name);
 
+// The messages of the message panel, oldest first: (severity, text).
+std::vector<std::pair<int, QString>> panelMessages(QQuickView& view);
+
+// Whether the message panel shows the text with the severity.
+bool hasMessage(QQuickView& view, int severity, const QString& text);
+
 // Driving scenes and channels.
 
 // Opens the Stash from the sidebar and clicks the tile of the scene: false when the Stash did not show

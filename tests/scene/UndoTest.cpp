@@ -106,8 +106,8 @@ class UndoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        a = makeScene(3);
-        b = makeScene(3);
+        a = makeScene(3, "/models/crate.fbx");
+        b = makeScene(3, "/models/spider.obj");
         for (const uuids::uuid& scene : {a, b})
             for (unsigned o = 0; o < 3; ++o) {
                 fillDistinct(channel(scene, o, 0), 1.0f + static_cast<float>(o));
@@ -202,6 +202,58 @@ TEST_F(UndoTest, UndoActsOnTheNamedSceneAndReportsTheChangedOne)
     objects = {7};
     EXPECT_FALSE(undo.performUndoStep(objects, channels).has_value());
     EXPECT_EQ(objects, std::vector<std::uint32_t>{7});
+}
+
+// The window names the scene on display: a step of another scene says which scene it changed, by the
+// name of its file (which ends the path its Stash tile shows); the shown scene's own steps do not.
+TEST_F(UndoTest, StepOfAnotherSceneThanTheShownOneNamesItsScene)
+{
+    struct Case {
+        bool showsA; // else b
+        std::vector<std::string> texts; // undo, undo, redo, redo
+    };
+    const std::vector<Case> cases{
+        {true,
+         {"UNDO: Unwrap/Pack in spider.obj", "UNDO: Copy UV from channel 0 to 2",
+          "REDO: Copy UV from channel 0 to 2", "REDO: Unwrap/Pack in spider.obj"}},
+        {false,
+         {"UNDO: Unwrap/Pack", "UNDO: Copy UV from channel 0 to 2 in crate.fbx",
+          "REDO: Copy UV from channel 0 to 2 in crate.fbx", "REDO: Unwrap/Pack"}},
+    };
+    for (const Case& c : cases) {
+        Undo undo;
+        undo.addUndoStep(a, {{0, 2}}, "Copy UV from channel 0 to 2");
+        packLikeEdit(undo, b, {1}, 0, 2.0f);
+        const uuids::uuid shown = c.showsA ? a : b;
+        std::vector<std::uint32_t> objects, channels;
+        Notifications notifications;
+        EXPECT_EQ(undo.performUndoStep(objects, channels, shown), b);
+        EXPECT_EQ(undo.performUndoStep(objects, channels, shown), a);
+        EXPECT_EQ(undo.performRedoStep(objects, channels, shown), a);
+        EXPECT_EQ(undo.performRedoStep(objects, channels, shown), b);
+        std::vector<std::string> texts;
+        for (const auto& [severity, text] : notifications.received)
+            texts.push_back(text);
+        EXPECT_EQ(texts, c.texts) << (c.showsA ? "a" : "b") << " shown";
+    }
+}
+
+// A warning about the step names its scene the same way.
+TEST_F(UndoTest, WarningAboutAStepOfAnotherSceneNamesItsScene)
+{
+    // Recorded while channel 5 was empty; undone while it holds 120 bytes, more than the redo budget.
+    Undo undo(100, 100);
+    undo.addUndoStep(a, {{0, 5}}, "Remove map channel 5");
+    fillDistinct(channel(a, 0, 5), 1.0f, 9);
+    Notifications notifications;
+    std::vector<std::uint32_t> objects, channels;
+    ASSERT_EQ(undo.performUndoStep(objects, channels, b), a);
+    ASSERT_EQ(notifications.received.size(), 2u);
+    EXPECT_EQ(notifications.received[0],
+              (std::pair<int, std::string>{3, "REDO: the step Remove map channel 5 in crate.fbx needs 120 bytes, "
+                                              "more than the limit of 100 bytes, and is not kept. This change cannot be "
+                                              "redone."}));
+    EXPECT_EQ(notifications.received[1].second, "UNDO: Remove map channel 5 in crate.fbx");
 }
 
 TEST_F(UndoTest, ListsAreSortedWithoutRepeats)

@@ -227,8 +227,10 @@ bool FboInSGRenderer::applyHistoryStep(bool redo)
     }
     std::vector<std::uint32_t> objects;
     std::vector<std::uint32_t> channels;
-    const std::optional<uuids::uuid> scene =
-        redo ? Undo::get().performRedoStep(objects, channels) : Undo::get().performUndoStep(objects, channels);
+    // The history holds the steps of every scene: the message names the scene of a step made elsewhere.
+    const uuids::uuid shown = getRendererStorage().getActiveSceneId();
+    const std::optional<uuids::uuid> scene = redo ? Undo::get().performRedoStep(objects, channels, shown)
+                                                  : Undo::get().performUndoStep(objects, channels, shown);
     if (!scene) {
         signaling.emitUserNotification(0, std::string("No stored operations to ") + kind + " exist");
         return false;

@@ -79,6 +79,17 @@ std::string tooLargeMessage(const char* kind, const std::string& name, std::uint
            " bytes, more than the limit of " + std::to_string(limit) + " bytes, and is not kept.";
 }
 
+// The step as its messages name it. A step of a scene other than the one on display changes nothing
+// in sight: the name adds the name of its scene's file, which ends its Stash tile's path as well.
+std::string stepLabel(const Undo::UndoStep& step, const uuids::uuid* shown)
+{
+    if (!shown || step.scene == *shown)
+        return step.name;
+    const std::string path = SceneStorage::get().getScenePath(step.scene);
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    return file.empty() ? step.name : step.name + " in " + file;
+}
+
 // Puts a step at the front of a history and trims the history. A step that alone exceeds the
 // limit is not stored: trimming would otherwise throw out every older step along with it.
 bool pushStep(Undo::History& history, Undo::UndoStep step, std::uint64_t limit, const char* kind)
@@ -148,6 +159,12 @@ std::optional<uuids::uuid> Undo::performUndoStep(std::vector<std::uint32_t>& obj
     return performStep(Direction::Undo, nullptr, &objects, &channels);
 }
 
+std::optional<uuids::uuid> Undo::performUndoStep(std::vector<std::uint32_t>& objects,
+                                                 std::vector<std::uint32_t>& channels, const uuids::uuid& shown)
+{
+    return performStep(Direction::Undo, nullptr, &objects, &channels, &shown);
+}
+
 bool Undo::performUndoStep(const uuids::uuid& scene, std::vector<std::uint32_t>& objects,
                            std::vector<std::uint32_t>& channels)
 {
@@ -165,6 +182,12 @@ std::optional<uuids::uuid> Undo::performRedoStep(std::vector<std::uint32_t>& obj
     return performStep(Direction::Redo, nullptr, &objects, &channels);
 }
 
+std::optional<uuids::uuid> Undo::performRedoStep(std::vector<std::uint32_t>& objects,
+                                                 std::vector<std::uint32_t>& channels, const uuids::uuid& shown)
+{
+    return performStep(Direction::Redo, nullptr, &objects, &channels, &shown);
+}
+
 bool Undo::performRedoStep(const uuids::uuid& scene, std::vector<std::uint32_t>& objects,
                            std::vector<std::uint32_t>& channels)
 {
@@ -173,7 +196,7 @@ bool Undo::performRedoStep(const uuids::uuid& scene, std::vector<std::uint32_t>&
 
 std::optional<uuids::uuid> Undo::performStep(Direction direction, const uuids::uuid* scene,
                                              std::vector<std::uint32_t>* objects,
-                                             std::vector<std::uint32_t>* channels)
+                                             std::vector<std::uint32_t>* channels, const uuids::uuid* shown)
 {
     const bool undo = direction == Direction::Undo;
     std::vector<std::pair<int, std::string>> notifications;
@@ -215,18 +238,19 @@ std::optional<uuids::uuid> Undo::performStep(Direction direction, const uuids::u
         counterpart.updateSize();
 
         const std::uint64_t size = counterpart.size;
+        const std::string label = stepLabel(step, shown);
         if (!pushStep(target, std::move(counterpart), targetLimit, undo ? "Redo" : "Undo")) {
             if (undo) {
                 // Later redo steps build on this one; without it they would restore a mix of states.
                 target.clear();
-                notifications.emplace_back(severityWarning, tooLargeMessage("REDO", step.name, size, targetLimit) +
+                notifications.emplace_back(severityWarning, tooLargeMessage("REDO", label, size, targetLimit) +
                                                                 " This change cannot be redone.");
             } else {
-                notifications.emplace_back(severityWarning, tooLargeMessage("UNDO", step.name, size, targetLimit) +
+                notifications.emplace_back(severityWarning, tooLargeMessage("UNDO", label, size, targetLimit) +
                                                                 " This change cannot be undone.");
             }
         }
-        notifications.emplace_back(severitySuccess, (undo ? "UNDO: " : "REDO: ") + step.name);
+        notifications.emplace_back(severitySuccess, (undo ? "UNDO: " : "REDO: ") + label);
     }
     for (const auto& [severity, text] : notifications)
         signaling.emitUserNotification(severity, text);

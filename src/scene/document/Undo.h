@@ -57,6 +57,10 @@ public:
     // The same, and reports what changed: the step's scene (nothing when there was no step) with
     // its objects and channels, ascending and without repeats.
     std::optional<uuids::uuid> performUndoStep(std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& channels);
+    // The same, for a window that shows the scene `shown`: the messages name the scene of a step of any
+    // other scene, so that the user learns what changed out of sight.
+    std::optional<uuids::uuid> performUndoStep(std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& channels,
+                                               const uuids::uuid& shown);
     // Applies the newest undo step of the named scene only (steps of different scenes touch
     // different channels, so their order among each other does not matter).
     bool performUndoStep(const uuids::uuid& scene, std::vector<std::uint32_t>& objects,
@@ -64,6 +68,8 @@ public:
 
     bool performRedoStep();
     std::optional<uuids::uuid> performRedoStep(std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& channels);
+    std::optional<uuids::uuid> performRedoStep(std::vector<std::uint32_t>& objects, std::vector<std::uint32_t>& channels,
+                                               const uuids::uuid& shown);
     bool performRedoStep(const uuids::uuid& scene, std::vector<std::uint32_t>& objects,
                          std::vector<std::uint32_t>& channels);
 
@@ -80,7 +86,8 @@ private:
     enum class Direction { Undo, Redo };
 
     std::optional<uuids::uuid> performStep(Direction direction, const uuids::uuid* scene,
-                                           std::vector<std::uint32_t>* objects, std::vector<std::uint32_t>* channels);
+                                           std::vector<std::uint32_t>* objects, std::vector<std::uint32_t>* channels,
+                                           const uuids::uuid* shown = nullptr);
 
     const std::uint64_t undoLimit;
     const std::uint64_t redoLimit;

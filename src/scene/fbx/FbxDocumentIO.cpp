@@ -91,13 +91,13 @@ bool writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            error = "cannot write " + path + ": " + std::strerror(errno);
+            error = "Cannot write " + path + ": " + std::strerror(errno);
             return false;
         }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            error = "cannot write " + path + " (disk full?)";
+            error = "Cannot write " + path + ": the disk may be full";
             out.close();
             std::remove(temp.c_str());
             return false;
@@ -106,7 +106,7 @@ bool writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
+        error = "Cannot replace " + path + ": " + ec.message();
         std::remove(temp.c_str());
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <assimp/Exporter.hpp>
@@ -70,6 +71,15 @@ bool isGltf(const std::string& formatId)
     return formatId == "gltf2" || formatId == "glb2" || formatId == "gltf" || formatId == "glb";
 }
 
+// The user reads our reason, with the path; Assimp's own words go to standard error for whoever
+// looks into a failure.
+bool fail(const std::string& reason, const char* assimpWords, std::string& error)
+{
+    std::fprintf(stderr, "%s (Assimp: %s)\n", reason.c_str(), assimpWords);
+    error = reason;
+    return false;
+}
+
 } // namespace
 
 bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& error)
@@ -79,16 +89,13 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& e
         return false;
     }
     Assimp::Importer importer;
-    if (!importer.ReadFileFromMemory(request.fbx.data(), request.fbx.size(), 0, "fbx")) {
-        error = importer.GetErrorString();
-        return false;
-    }
+    const std::string unprepared = "The scene could not be prepared for this format: " + request.path;
+    if (!importer.ReadFileFromMemory(request.fbx.data(), request.fbx.size(), 0, "fbx"))
+        return fail(unprepared, importer.GetErrorString(), error);
     const bool gltf = isGltf(request.formatId);
     // glTF holds triangles, lines and points, one kind per primitive. Neither step touches vertices.
-    if (gltf && !importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType)) {
-        error = importer.GetErrorString();
-        return false;
-    }
+    if (gltf && !importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType))
+        return fail(unprepared, importer.GetErrorString(), error);
     std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
     if (!scene || !scene->mRootNode) {
         error = "There is no scene data to write.";
@@ -103,10 +110,8 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& e
     // Assimp 5.2.5's vertex join ignores UV sets from 1 on and would merge corners that differ there.
     Assimp::Exporter exporter;
     const unsigned flags = hasSeveralUVSets(*scene) ? 0u : unsigned(aiProcess_JoinIdenticalVertices);
-    if (exporter.Export(scene.get(), request.formatId, request.path, flags) != AI_SUCCESS) {
-        error = *exporter.GetErrorString() ? exporter.GetErrorString() : "The file could not be written.";
-        return false;
-    }
+    if (exporter.Export(scene.get(), request.formatId, request.path, flags) != AI_SUCCESS)
+        return fail("The file could not be written: " + request.path, exporter.GetErrorString(), error);
     return true;
 }
 

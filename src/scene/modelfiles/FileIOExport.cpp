@@ -1,6 +1,8 @@
 #include <Signaling.h>
 
 #include "ExportChannelWarnings.h"
+#include "ExportCompanions.h"
+#include "ExportTarget.h"
 #include "FileIO.h"
 #include "FileStreamAssimp.h"
 #include "ModelExport.h"
@@ -35,6 +37,21 @@ struct ExportObjects {
 };
 
 constexpr int kUserWarning = 3;
+
+// A write that failed. When the place, looked at now, has something in the way, that is the reason the
+// user reads, in plain words: the writers' own words for it name their internals (Assimp's "could not
+// open output .obj file"). Any other failure keeps the writer's reason; its words go to the log.
+bool failedWrite(const std::string& path, const std::string& assimpFormat, const std::string& writerReason,
+                 std::string& error)
+{
+    safelog::error("Writing {} failed: {}", path, writerReason);
+    std::vector<std::string> files{path};
+    for (std::string& companion : exportCompanionFiles(path, assimpFormat))
+        files.push_back(std::move(companion));
+    std::string reason = unwritableReason(files);
+    error = reason.empty() ? writerReason : std::move(reason);
+    return false;
+}
 
 bool writeWithAssimp(FbxExporter& exporter, FbxScene& scene, FileStreamAssimp& stream, const uuids::uuid& id,
                      const std::string& assimpFormat, std::string& error)
@@ -98,15 +115,14 @@ bool writeScene(fbxsdk::FbxManager& manager, FbxScene& scene, const std::vector<
         safelog::info("Using fbxsdk to write file.");
         initialised = objects.exporter->Initialize(path.c_str(), writerId, objects.settings);
     }
-    if (!initialised) {
-        error = objects.exporter->GetStatus().GetErrorString();
-        return false;
-    }
+    if (!initialised)
+        return failedWrite(path, assimpFormat, objects.exporter->GetStatus().GetErrorString(), error);
     if (!updateChanges(scene, objectNodes, id, error))
         return false;
-    if (viaAssimp)
-        return writeWithAssimp(*objects.exporter, scene, stream, id, assimpFormat, error);
-    return writeWithFbxLayer(*objects.exporter, scene, objects, error);
+    std::string reason;
+    const bool written = viaAssimp ? writeWithAssimp(*objects.exporter, scene, stream, id, assimpFormat, reason)
+                                   : writeWithFbxLayer(*objects.exporter, scene, objects, reason);
+    return written || failedWrite(path, assimpFormat, reason, error);
 }
 
 } // namespace modelexport

@@ -17,7 +17,8 @@ inline constexpr int kColladaWriterId = 8;
 
 // Writes `scene`, the held scene of `id`, to `path`: writer id 0 binary FBX, 1 ASCII FBX, 8 Collada,
 // -1 the Assimp format `assimpId`. The caller holds the lock on the manager's work. When the file
-// cannot carry every UV channel as it is, the user is warned. False with the reason in `error`.
+// cannot carry every UV channel as it is, the user is warned. False with the reason in `error`: for a
+// place that cannot be written, what stands in the way there (ExportTarget.h).
 bool writeScene(fbxsdk::FbxManager& manager, fbxsdk::FbxScene& scene, const std::vector<fbxsdk::FbxNode*>& objectNodes,
                 const uuids::uuid& id, const std::string& path, int writerId, const std::string& assimpId,
                 std::string& error);
