@@ -290,7 +290,8 @@ TEST(ExportDialogRoad, ReturnWritesWhatTheNameFieldShowsAndNoOtherModel)
 }
 
 // A typed extension of an export format writes that format, whatever the format box showed, and the box
-// follows the typed name: "cube.obj" with Collada chosen is an OBJ file, "x.fbx" an FBX file.
+// follows the typed name: "cube.obj" with Collada chosen is an OBJ file, "x.fbx" an FBX file. A format
+// picked in the box is written under a bare name.
 TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
 {
     QTemporaryDir folder;
@@ -329,6 +330,23 @@ TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
                                                                  << fileBytes(path).left(40).toStdString();
             reports.notifications.clear();
         }
+
+        // A format picked in the box gives a bare name its extension and is the format written.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        QObject* popup = openInWindowFileDialog(view);
+        auto* footer = popup->property("footer").value<QQuickItem*>();
+        clickItem(view, findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); }));
+        const QString glb = "GL Transmission Format v2 (binary) (*.glb)";
+        QQuickItem* choice = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (choice = buttonReading(view, glb)) && waitFrames(view, 1); }))
+            << "the box lists the formats as they read";
+        clickItem(view, choice);
+        ASSERT_TRUE(waitUntil([&] { return shownFormat(view) == glb; }));
+        typeFileName(view, "picked");
+        typeKey(view, Qt::Key_Return);
+        const QString picked = QDir(folder.path()).filePath("picked.glb");
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(picked); }, 30000)) << "the bare name gets .glb";
+        EXPECT_TRUE(fileBytes(picked).startsWith("glTF"));
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

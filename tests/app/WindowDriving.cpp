@@ -310,7 +310,8 @@ void typeFileName(QQuickView& view, const QString& text)
     ASSERT_NE(nameField, nullptr) << "the file dialog has a file name field";
     typeKey(view, Qt::Key_A, Qt::ControlModifier);
     typeText(view, text);
-    EXPECT_EQ(nameField->property("text").toString(), text) << "the typed name reached the name field";
+    EXPECT_EQ(nameField->property("text").toString().toStdString(), text.toStdString())
+        << "the typed name reached the name field";
 }
 
 QObject* openInWindowFileDialog(QQuickView& view)

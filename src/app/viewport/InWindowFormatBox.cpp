@@ -16,6 +16,9 @@ FormatBoxPicks::FormatBoxPicks(const InWindowDialogParts& parts) : QObject(parts
 void FormatBoxPicks::picked(int row)
 {
     selectFormatRow(parts, row);
+    // A format is picked once: the keys go back to the name field, for the name that follows.
+    if (parts.nameField && parts.nameField->isVisible())
+        parts.nameField->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void fitFormatBox(const InWindowDialogParts& parts)
