@@ -25,6 +25,7 @@ Recorder {
     function switchScene(sceneId) { record("switchScene", arguments) }
     function unloadScene(sceneId) { record("unloadScene", arguments) }
     function makeScreenshot(sceneId) { record("makeScreenshot", arguments) }
+    function remakeStaleThumbnails() { record("remakeStaleThumbnails", arguments) }
     function isFirstRun() { record("isFirstRun", arguments); return firstRun }
     function disableFirstRun() { record("disableFirstRun", arguments) }
 
