@@ -117,7 +117,8 @@ public:
     Q_INVOKABLE bool isFirstRun();
     Q_INVOKABLE void disableFirstRun();
     Q_INVOKABLE QString getVersionString();
-    Q_INVOKABLE QString getAboutString();
+    // The about text as rich text (HTML), its links in the given colour.
+    Q_INVOKABLE QString getAboutText(const QColor& linkColour);
     Q_INVOKABLE QString getSceneUnitString();
     Q_INVOKABLE QString getSceneUnitType();
     Q_INVOKABLE int getSceneUnitTypeIndex();

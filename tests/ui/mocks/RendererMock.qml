@@ -78,7 +78,7 @@ Recorder {
 
     // The about page's texts.
     property string versionString: "Version 1.2.0 (with connect interface 1.0.0)"
-    property string aboutString: ""
+    property string aboutText: ""
     function getVersionString() { return versionString }
-    function getAboutString() { return aboutString }
+    function getAboutText(linkColour) { return aboutText }
 }
