@@ -20,6 +20,8 @@ Rectangle {
             return
         // Opened again while fading out: the fade-out must not hide the new tiles when it ends.
         fadeOutAnimation.stop()
+        // Thumbnails drawn before a theme switch come anew a frame later (reloadThumbnails).
+        renderer.remakeStaleThumbnails()
         createElements()
         positionElements()
         updateFlickerContainer()
@@ -54,6 +56,11 @@ Rectangle {
                                              { uuid: scene.uuid, name: scene.name, active: scene.active }))
         }
         sceneElements = made
+    }
+
+    function reloadThumbnails() {
+        for (const element of sceneElements)
+            element.reloadThumbnail()
     }
 
     function destroyElements() {

@@ -9,6 +9,12 @@ Rectangle {
     required property string name
     required property bool active
     property int padding: 6
+    // Counts the thumbnail's reloads: each gives the image a new address, so that it reads the provider again.
+    property int thumbnailVersion: 0
+
+    function reloadThumbnail() {
+        ++thumbnailVersion
+    }
 
     width: 300 + 2 * padding
     height: 400 + 2 * padding
@@ -38,6 +44,7 @@ Rectangle {
             cache: false
             fillMode: Image.PreserveAspectCrop
             source: "image://generatedImage/" + root.uuid + "/icon"
+                    + (root.thumbnailVersion > 0 ? "?" + root.thumbnailVersion : "")
         }
 
         Rectangle {

@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvolo 1.0
 
-// The about page: the edition's logo, the version line and the about text (Markdown, links open in the
-// system's browser), with buttons to the product site and the documentation.
+// The about page: the edition's logo, the version line and the about text (from Markdown, links in the
+// theme's link colour open in the system's browser), with buttons to the product site and the documentation.
 Rectangle {
     id: aboutTab
     color: "#00000000"
@@ -69,8 +69,9 @@ Rectangle {
                 font.family: roboto_regular.name
                 font.pixelSize: 12
                 wrapMode: Text.WordWrap
-                textFormat: Text.MarkdownText
-                text: renderer.getAboutString()
+                // Rich text made from the Markdown file: only there can the links take the theme's colour.
+                textFormat: Text.RichText
+                text: renderer.getAboutText(Style.linkColor)
                 onLinkActivated: link => Qt.openUrlExternally(link)
             }
             Rectangle {

@@ -44,6 +44,7 @@ Theme {
     // text and messages
     textColor: themes[currentTheme].textColor
     textSubtitle: themes[currentTheme].textSubtitle
+    linkColor: themes[currentTheme].linkColor
     shadowColorMessages: themes[currentTheme].shadowColorMessages
     messageError: themes[currentTheme].messageError
     messageSuccess: themes[currentTheme].messageSuccess

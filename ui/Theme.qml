@@ -22,6 +22,7 @@ QtObject {
     // text and messages
     property color textColor
     property color textSubtitle
+    property color linkColor
     property color shadowColorMessages
     property color messageError
     property color messageSuccess

@@ -21,6 +21,7 @@ Theme {
     // text and messages
     textColor: "#fff8f8f8"
     textSubtitle: "#ff888888"
+    linkColor: "#ff3db9e7"
     shadowColorMessages: "#000000"
     messageError: "#eb5e01"
     messageSuccess: "#3db9e7"

@@ -21,6 +21,7 @@ Theme {
     // text and messages
     textColor: "#476a7d"
     textSubtitle: "#7a8597"
+    linkColor: "#ff0a6ea8"
     shadowColorMessages: "#22000000"
     messageError: "#8F3A02"
     messageSuccess: "#476a7d"

@@ -174,6 +174,9 @@ Rectangle {
         function onUpdateUVIcons() {
             uvChannelList.updateAllChannelIcons()
         }
+        function onUpdateThumbnails() {
+            dashboard.reloadThumbnails()
+        }
         function onProgressUpdate(type, progress, message) {
             root.routeProgress(type, progress, message)
         }

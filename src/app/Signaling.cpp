@@ -101,6 +101,7 @@ void Signaling::emitUserNotification(int severity, std::string message)
 }
 
 void Signaling::emitUpdateUVIcons() { emit updateUVIcons(); }
+void Signaling::emitUpdateThumbnails() { emit updateThumbnails(); }
 void Signaling::emitObjectSelectionChanged() { emit objectSelectionChanged(); }
 void Signaling::emitRequestMapChannelChange(int channel) { emit requestMapChange(channel); }
 void Signaling::emitRequestShowBackdrop(bool show) { emit requestShowBackdrop(show); }

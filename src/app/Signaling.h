@@ -48,6 +48,7 @@ public:
     // severity: 0 error, 1 success, 2 update available, 3 warning.
     void emitUserNotification(int severity, std::string message);
     void emitUpdateUVIcons();
+    void emitUpdateThumbnails();
     void emitObjectSelectionChanged();
     void emitRequestMapChannelChange(int channel);
     void emitRequestShowBackdrop(bool show);
@@ -65,6 +66,7 @@ signals:
     void allScenesUnloaded();
     void progressUpdate(int type, QVariant progress, QVariant statusText);
     void updateUVIcons();
+    void updateThumbnails();
     void objectSelectionChanged();
     void requestMapChange(int channel);
     void requestShowBackdrop(bool showBackdrop);

@@ -1,7 +1,7 @@
 // The looks menu and the preferences on the real main window (label gl): the menu opened from the sidebar
 // frames the current look, the checker, the orientation dial and the overlay switches show on the model,
 // "Light" recolours the window and the viewport, a rebound hotkey works (also after a restart) and the
-// about page shows the version and the about text.
+// about page shows the version and the about text, its links readable in either theme.
 #include "WindowDriving.h"
 #include "WindowFixtures.h"
 #include "WindowRun.h"
@@ -23,6 +23,7 @@
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
@@ -227,17 +228,64 @@ void expectImportKeys(QQuickView& view)
     EXPECT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
 }
 
+// The link at a point of a text item, in the item's coordinates; empty where there is none.
+QString linkAt(QQuickItem* text, QPointF point)
+{
+    QString link;
+    QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, point.x()),
+                              Q_ARG(qreal, point.y()));
+    return link;
+}
+
 // The first link a text item shows, looked for on a grid over the item; empty when there is none.
 QString findLink(QQuickItem* text)
 {
     for (int y = 2; y < text->height(); y += 4)
-        for (int x = 2; x < text->width(); x += 6) {
-            QString link;
-            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
-            if (!link.isEmpty())
+        for (int x = 2; x < text->width(); x += 6)
+            if (const QString link = linkAt(text, QPointF(x, y)); !link.isEmpty())
                 return link;
-        }
     return {};
+}
+
+// The contrast of two colours as the web's accessibility guidelines measure it, from 1 to 21.
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The about text's links as the window shows them: the ink of the first link in sight (its pixel that
+// stands furthest from the panel) is the theme's link colour, which reads on the panel beside the text as
+// well as body text must, at 4.5 to 1 and more.
+void expectReadableLinks(QQuickView& view, QQuickItem* text, const char* theme)
+{
+    const QRect inSight = areaOf(qobject_cast<QQuickItem*>(named(view, "flickableArea")));
+    QPoint first;
+    for (int y = inSight.top(); y < inSight.bottom() && first.isNull(); y += 2)
+        for (int x = inSight.left(); x < inSight.right() && first.isNull(); x += 3)
+            if (!linkAt(text, text->mapFromScene(QPointF(x, y))).isEmpty())
+                first = QPoint(x, y);
+    ASSERT_FALSE(first.isNull()) << theme << ": no link in sight";
+    const QImage picture = view.grabWindow();
+    const QRgb panel = picture.pixel(inSight.left() - 16, first.y());
+    QRgb ink = panel;
+    for (int y = first.y() - 6; y <= first.y() + 6; ++y)
+        for (int x = first.x(); x < first.x() + 80; ++x)
+            if (channelDistance(picture.pixel(x, y), panel) > channelDistance(ink, panel) &&
+                !linkAt(text, text->mapFromScene(QPointF(x, y))).isEmpty())
+                ink = picture.pixel(x, y);
+    const QRgb link = themeColour(view, "linkColor");
+    EXPECT_LE(channelDistance(ink, link), 32)
+        << theme << std::hex << ": the link's ink " << ink << ", the theme's " << link;
+    EXPECT_GE(contrastRatio(link, panel), 4.5) << theme << std::hex << ": " << link << " on the panel " << panel;
 }
 
 // Drags the dial with the real pointer along its ring through the given values (a turn is 1, 0 at the top,
@@ -434,12 +482,31 @@ TEST(LooksRoad, PreferencesSwitchTheThemeAndShowTheAboutPage)
         EXPECT_GT(pixelsDrawnBy(view, "versionRegion"), 50);
         auto* aboutText = qobject_cast<QQuickItem*>(named(view, "textRegion"));
         ASSERT_NE(aboutText, nullptr);
+        // The words of the Markdown file, its addresses links.
         QFile about(":/Tarvolo/assets/text/about-quennix.md");
         ASSERT_TRUE(about.open(QIODevice::ReadOnly));
-        EXPECT_EQ(aboutText->property("text").toString(), QString::fromUtf8(about.readAll()));
+        QTextDocument written, onPage;
+        written.setMarkdown(QString::fromUtf8(about.readAll()));
+        onPage.setHtml(aboutText->property("text").toString());
+        EXPECT_GT(written.characterCount(), 1000);
+        EXPECT_EQ(onPage.toPlainText(), written.toPlainText());
         EXPECT_GT(pixelsDrawnBy(view, "textRegion"), 2000);
-        // Rendered as Markdown: its addresses are links.
         EXPECT_TRUE(findLink(aboutText).startsWith("https://")) << "no link in the about text";
+        ASSERT_TRUE(waitFrames(view, 2));
+        expectReadableLinks(view, aboutText, "light");
+
+        // Back to "Dark" on the settings page: the about page's links follow.
+        auto* tabBar = qobject_cast<QQuickItem*>(named(view, "tabBar"));
+        QQuickItem* settingsTab = findItem(tabBar, "text", QStringLiteral("Settings"));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(settingsTab));
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "optionsTab"); })) << "the Settings tab shows its page";
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                          middleOf(qobject_cast<QQuickItem*>(named(view, "radioThemeDark"))));
+        ASSERT_TRUE(waitUntil([&] { return style->property("currentTheme").toInt() == 0; })) << "Dark is chosen";
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(aboutTab));
+        ASSERT_TRUE(waitUntil([&] { return shown(view, "aboutTab"); }));
+        ASSERT_TRUE(waitFrames(view, 2));
+        expectReadableLinks(view, aboutText, "dark");
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

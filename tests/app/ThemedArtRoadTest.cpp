@@ -35,11 +35,6 @@ QVariant styleValue(QQuickView& view, const char* name)
     return value;
 }
 
-QRect areaOf(const QQuickItem* item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-}
-
 // Pixels of the area whose colour stands clearly apart from the ground.
 int pixelsApartFrom(const QImage& picture, const QRect& area, QRgb ground)
 {

@@ -280,6 +280,11 @@ QPoint middleOf(QQuickItem* item)
     return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
 }
 
+QRect areaOf(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button)
 {
     QTest::mouseClick(&view, button, Qt::NoModifier, middleOf(item));
@@ -355,28 +360,36 @@ QRgb themeColour(QQuickView& view, const char* name)
     return colour.value<QColor>().rgb();
 }
 
-bool switchSceneInStash(QQuickView& view, const QString& sceneId)
+QQuickItem* openStashAt(QQuickView& view, const QString& sceneId)
 {
     auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
     QObject* dashboard = named(view, "dashboard");
     QQuickItem* entry = sidebar ? findItem(sidebar, "label", QStringLiteral("Stash")) : nullptr;
     if (!entry || !dashboard)
-        return false;
+        return nullptr;
     clickItem(view, entry);
     if (!waitUntil([&] { return dashboard->property("opacity").toDouble() == 1.0; }, 15000))
-        return false;
+        return nullptr;
     // The tiles are made anew at each opening.
     QVariant tiles = dashboard->property("sceneElements");
     if (tiles.canConvert<QJSValue>())
         tiles = tiles.value<QJSValue>().toVariant();
     for (const QVariant& element : tiles.toList()) {
         auto* tile = qobject_cast<QQuickItem*>(element.value<QObject*>());
-        if (!tile || tile->property("uuid").toString() != sceneId)
-            continue;
-        clickItem(view, tile);
-        return waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000);
+        if (tile && tile->property("uuid").toString() == sceneId)
+            return tile;
     }
-    return false;
+    return nullptr;
+}
+
+bool switchSceneInStash(QQuickView& view, const QString& sceneId)
+{
+    QQuickItem* tile = openStashAt(view, sceneId);
+    if (!tile)
+        return false;
+    clickItem(view, tile);
+    QObject* dashboard = named(view, "dashboard");
+    return waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000);
 }
 
 namespace {

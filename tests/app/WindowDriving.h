@@ -112,6 +112,9 @@ QQuickItem* findItem(QQuickItem* under, const char* property, const QVariant& va
 // The middle of an item in window coordinates.
 QPoint middleOf(QQuickItem* item);
 
+// The area an item covers, in window coordinates.
+QRect areaOf(const QQuickItem* item);
+
 // A synthesized left click (or of `button`) on the middle of the item.
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 
@@ -147,6 +150,10 @@ std::vector<std::pair<int, QString>> panelMessages(QQuickView& view);
 bool hasMessage(QQuickView& view, int severity, const QString& text);
 
 // Driving scenes and channels.
+
+// Opens the Stash from the sidebar: its tile of the scene once it has faded in; null when it did not open
+// or shows no such tile.
+QQuickItem* openStashAt(QQuickView& view, const QString& sceneId);
 
 // Opens the Stash from the sidebar and clicks the tile of the scene: false when the Stash did not show
 // such a tile or did not close.

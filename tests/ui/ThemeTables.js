@@ -14,6 +14,7 @@ var colours = [
     ["uvSidebarBackgroundColor", "#11000000", "#f7f8f9"],
     ["textColor", "#fff8f8f8", "#476a7d"],
     ["textSubtitle", "#ff888888", "#7a8597"],
+    ["linkColor", "#ff3db9e7", "#ff0a6ea8"],
     ["shadowColorMessages", "#000000", "#22000000"],
     ["messageError", "#eb5e01", "#8F3A02"],
     ["messageSuccess", "#3db9e7", "#476a7d"],

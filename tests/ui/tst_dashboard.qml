@@ -174,7 +174,7 @@ WindowRoot {
             compare(dashboard.opacity, 1)
             compare(dashboard.sceneElements.length, 2)
             mouseClick(dashboard.sceneElements[1])
-            compare(coreCalls().map(call => call.name), ["switchScene", "update"])
+            compare(coreCalls().map(call => call.name), ["remakeStaleThumbnails", "switchScene", "update"])
         }
 
         function test_tileClickSwitchesScene() {
@@ -259,6 +259,24 @@ WindowRoot {
             const third = thumbnailOf(dashboard.sceneElements[0])
             tryCompare(third, "status", Image.Ready)
             compare([third.implicitWidth, third.implicitHeight], [32, 20], "what the provider holds now")
+        }
+
+        // Opening asks for the thumbnails drawn in another theme; those made anew while the Stash is open
+        // replace what its tiles show.
+        function test_thumbnailsRemadeWhileOpenReplaceTheShownOnes() {
+            generatedImages.setImage("scene-1/icon", "#ff0000", 16, 24)
+            root.scenesModel = scenes(2)
+            renderer.sceneActive = true
+            dashboard.display()
+            compare(coreCalls().map(call => call.name), ["remakeStaleThumbnails"])
+            const thumbnail = thumbnailOf(dashboard.sceneElements[1])
+            tryCompare(thumbnail, "status", Image.Ready)
+            compare([thumbnail.implicitWidth, thumbnail.implicitHeight], [16, 24])
+            generatedImages.setImage("scene-1/icon", "#00ff00", 32, 20)
+            dashboard.reloadThumbnails()
+            tryCompare(thumbnail, "implicitWidth", 32)
+            compare(thumbnail.implicitHeight, 20)
+            compare(thumbnail, thumbnailOf(dashboard.sceneElements[1]), "the same tile, not a new one")
         }
     }
 }

@@ -13,8 +13,8 @@ WindowRoot {
         id: renderer
         storedOptions: ({ theme: 0, navigationPreset: 1, updateCheck: 1, quickSaveFormat: 0, hkOpenFile: 0x0400004f,
                           navigationNames: ["Orbit", "Turntable"], quickExportNames: ["Auto-select", "OBJ"] })
-        aboutString: "# Maker\n\n[Web](https://maker.example/) and [mail](mailto:team@maker.example)\n\n"
-                     + "Paragraph\n\n".repeat(80)
+        aboutText: "<h1>Maker</h1><p><a href=\"https://maker.example/\">Web</a> and "
+                   + "<a href=\"mailto:team@maker.example\">mail</a></p>" + "<p>Paragraph</p>".repeat(80)
     }
     FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
@@ -110,7 +110,7 @@ WindowRoot {
             const about = findChild(dialog, "aboutTab")
             compare(findChild(about, "versionRegion").text, "Version 1.2.0 (with connect interface 1.0.0)")
             const text = findChild(about, "textRegion")
-            compare(text.textFormat, Text.MarkdownText)
+            compare(text.textFormat, Text.RichText)
             verify(text.text.includes("Maker"))
             // The links go to the system's handler; the dialog stays open.
             text.linkActivated("https://maker.example/")

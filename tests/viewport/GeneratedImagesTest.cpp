@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
     const uuids::uuid b = sceneId("fedcba98-7654-3210-0123-456789abcdef");
 };
 
-TEST_F(GeneratedImages, AddReplaceExistsAndPerSceneDelete)
+TEST_F(GeneratedImages, AddReplaceExistsColoursAndPerSceneDelete)
 {
     EXPECT_FALSE(cache.imageExists(a, "icon"));
     EXPECT_TRUE(cache.getImage(a, "icon").isNull());
@@ -48,13 +49,19 @@ TEST_F(GeneratedImages, AddReplaceExistsAndPerSceneDelete)
     EXPECT_EQ(cache.getImage(a, "icon").pixel(0, 0), 0xffff0000u);
     EXPECT_EQ(cache.getImage(b, "icon").size(), QSize(5, 5));
 
-    cache.addImage(filled(6, 1, 0xff123456), a, "icon"); // rendered again
+    EXPECT_EQ(cache.imageColours(a, "icon"), 0u);
+
+    cache.addImage(filled(6, 1, 0xff123456), a, "icon", 2); // rendered again, after a theme switch
     EXPECT_EQ(cache.getImage(a, "icon").size(), QSize(6, 1));
     EXPECT_EQ(cache.getImage(a, "icon").pixel(0, 0), 0xff123456u);
+    EXPECT_EQ(cache.imageColours(a, "icon"), 2u);
+    EXPECT_EQ(cache.imageColours(a, "7"), 0u) << "the other pictures keep theirs";
+    EXPECT_EQ(cache.imageColours(a, "6"), std::nullopt);
 
     cache.deleteSceneCache(a);
     EXPECT_FALSE(cache.imageExists(a, "icon"));
     EXPECT_FALSE(cache.imageExists(a, "7"));
+    EXPECT_EQ(cache.imageColours(a, "icon"), std::nullopt);
     EXPECT_TRUE(cache.imageExists(b, "icon")) << "another scene's images stay";
     cache.deleteSceneCache(a); // nothing left: no effect
 

@@ -14,6 +14,7 @@
 #include <UpdateCheck.h>
 #include <ViewportFrame.h>
 #include <quilm3d/GLFunctions.h>
+#include <view/ViewmodeHandler.h>
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -88,14 +89,16 @@ void FBORenderer::synchronize(QQuickFramebufferObject* item)
     auto* viewport = static_cast<FboInSGRenderer*>(item);
     if (!followUpFrame)
         followUpFrame = viewport->followUpFrame;
+    styleColoursNumber = viewport->styleColoursNumber;
     bool taken = false;
-    for (const uuids::uuid& scene : viewport->pendingScreenshotIds) {
+    for (const ThumbnailRequest& request : viewport->pendingThumbnails) {
         // A second request for the same scene merges with the first.
-        if (std::find(pendingScreenshotIds.begin(), pendingScreenshotIds.end(), scene) == pendingScreenshotIds.end())
-            pendingScreenshotIds.push_back(scene);
+        const auto sameScene = [&request](const ThumbnailRequest& pending) { return pending.scene == request.scene; };
+        if (std::none_of(pendingThumbnails.begin(), pendingThumbnails.end(), sameScene))
+            pendingThumbnails.push_back(request);
         taken = true;
     }
-    viewport->pendingScreenshotIds.clear();
+    viewport->pendingThumbnails.clear();
     if (!viewport->pendingUVIconChannels.empty()) {
         pendingUVIconChannels.insert(pendingUVIconChannels.end(), viewport->pendingUVIconChannels.begin(),
                                      viewport->pendingUVIconChannels.end());
@@ -122,6 +125,10 @@ void FBORenderer::render()
         uvIconsReady = false;
         signaling.emitUpdateUVIcons();
     }
+    if (thumbnailsReady) {
+        thumbnailsReady = false;
+        signaling.emitUpdateThumbnails();
+    }
     if (uvIconsDue) {
         uvIconsDue = false;
         renderDueUVIcons();
@@ -144,8 +151,11 @@ void FBORenderer::render()
     if (gl::render(fbo->handle(), size.width(), size.height()))
         requestNextFrame();
 
-    if (!pendingScreenshotIds.empty())
+    if (!pendingThumbnails.empty()) {
         renderThumbnails(size);
+        thumbnailsReady = true;
+        requestNextFrame();
+    }
 
     // Qt's reset unbinds the element buffer before the vertex array: with one of ours still bound, it
     // would take that array's index buffer away and the next draw would read indices from nowhere.
@@ -161,16 +171,19 @@ void FBORenderer::renderDueUVIcons()
             continue;
         const ShownScene shown(request.scene);
         const uuids::uuid scene = gl::uvScreenshot(icon.handle(), uvIconSize, uvIconSize, request.channel);
-        GeneratedImageCache::get().addImage(icon.toImage(false), scene, std::to_string(request.channel));
+        GeneratedImageCache::get().addImage(icon.toImage(false), scene, std::to_string(request.channel),
+                                            styleColoursNumber);
     }
     pendingUVIconChannels.clear();
 }
 
 void FBORenderer::renderThumbnails(const QSize& size)
 {
-    // Thumbnails always show the default look; the user's look comes back before the next frame.
+    // Thumbnails always show the default look; the user's look, view and fade come back before the next
+    // frame.
     const std::string lookPath = gl::getActiveMatcapPath();
     const gl::DisplayParams display = gl::getDisplayParams();
+    const ViewmodeHandler viewMode = gl::viewmodeHandler;
     LooksManager::get().switchToDefault();
 
     // Drawn beside the item's framebuffer, so the frame on screen never shows another scene or look.
@@ -186,17 +199,22 @@ void FBORenderer::renderThumbnails(const QSize& size)
     gl::getViewportMargins(top, right, bottom, left);
     // Exactly the area of the views: the margins' inner corners, both inclusive.
     const QRect views(QPoint(left, top), QPoint(size.width() - 1 - right, size.height() - 1 - bottom));
-    for (const uuids::uuid& scene : pendingScreenshotIds) {
-        if (!canServe(scene))
+    for (const ThumbnailRequest& request : pendingThumbnails) {
+        if (!canServe(request.scene))
             continue;
-        const ShownScene shown(scene);
+        const ShownScene shown(request.scene);
+        gl::viewmodeHandler = viewMode;
+        if (request.in3DView)
+            gl::viewmodeHandler.enable3DView(true);
         gl::render(target.handle(), size.width(), size.height());
-        GeneratedImageCache::get().addImage(target.toImage(false).copy(views), scene, "icon");
+        GeneratedImageCache::get().addImage(target.toImage(false).copy(views), request.scene, "icon",
+                                            styleColoursNumber);
     }
-    pendingScreenshotIds.clear();
+    pendingThumbnails.clear();
 
     LooksManager::get().switchToLook(lookPath, display.flags);
     gl::getDisplayParams().uvTiling = display.uvTiling;
+    gl::viewmodeHandler = viewMode;
 }
 
 QQuickFramebufferObject::Renderer* FboInSGRenderer::createRenderer() const

@@ -1,6 +1,8 @@
 #include "FboInSGRenderer.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -106,9 +108,36 @@ void FboInSGRenderer::createUVIcons(const uuids::uuid& scene)
 void FboInSGRenderer::makeScreenshot(const QString& id)
 {
     const uuids::uuid scene = uuids::uuid::from_string(id.toStdString()).value_or(getRendererStorage().getActiveSceneId());
-    if (std::find(pendingScreenshotIds.begin(), pendingScreenshotIds.end(), scene) == pendingScreenshotIds.end())
-        pendingScreenshotIds.push_back(scene);
+    requestThumbnail({scene});
+}
+
+void FboInSGRenderer::requestThumbnail(const ThumbnailRequest& request)
+{
+    const auto sameScene = [&request](const ThumbnailRequest& pending) { return pending.scene == request.scene; };
+    if (std::none_of(pendingThumbnails.begin(), pendingThumbnails.end(), sameScene))
+        pendingThumbnails.push_back(request);
     update();
+}
+
+bool FboInSGRenderer::drawnInOtherColours(const uuids::uuid& scene, const std::string& name) const
+{
+    const std::optional<std::uint64_t> colours = GeneratedImageCache::get().imageColours(scene, name);
+    return colours && *colours != styleColoursNumber;
+}
+
+void FboInSGRenderer::remakeStaleUVIcons(const uuids::uuid& scene)
+{
+    for (std::uint32_t channel = 0; channel < FileIO::numMapChannels(); ++channel)
+        if (drawnInOtherColours(scene, std::to_string(channel)))
+            pendingUVIconChannels.push_back({scene, channel});
+    update();
+}
+
+void FboInSGRenderer::remakeStaleThumbnails()
+{
+    for (const RendererStorage::SceneEntry& entry : getRendererStorage().getScenes())
+        if (drawnInOtherColours(entry.id, "icon"))
+            requestThumbnail({entry.id, true});
 }
 
 void dispatchToMainThread(const std::function<void()>& function)

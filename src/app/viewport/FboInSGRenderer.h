@@ -25,6 +25,14 @@ struct UVIconRequest {
     bool operator==(const UVIconRequest&) const = default;
 };
 
+// A thumbnail for the renderer to draw. One asked for shows the views as they are (a load's shows its
+// scene's 3D view, which the load has just switched to); one made anew for a theme switch shows the 3D
+// view as a load did, whatever the user shows at the time.
+struct ThumbnailRequest {
+    uuids::uuid scene;
+    bool in3DView = false;
+};
+
 // The viewport item, known to the QML as `Renderer`: it owns the link to the viewport renderer and is
 // the one object through which the QML reaches the application core. The invokables for scenes,
 // packing and channels, and input, views and preferences live in files of their own beside this one.
@@ -89,6 +97,8 @@ public:
     Q_INVOKABLE void createUVIcons();
     // Every channel of a scene that need not be the active one (a load that just finished).
     void createUVIcons(const uuids::uuid& scene);
+    // The thumbnails drawn in other theme colours than those in force, made anew (the Stash opens).
+    Q_INVOKABLE void remakeStaleThumbnails();
     Q_INVOKABLE void requestSynchronize();
     Q_INVOKABLE void updateSSAORadiusBias(float radius, float bias);
     Q_INVOKABLE QString getActiveViewMode() const;
@@ -109,7 +119,8 @@ public:
     Q_INVOKABLE bool isFirstRun();
     Q_INVOKABLE void disableFirstRun();
     Q_INVOKABLE QString getVersionString();
-    Q_INVOKABLE QString getAboutString();
+    // The about text as rich text (HTML), its links in the given colour.
+    Q_INVOKABLE QString getAboutText(const QColor& linkColour);
     Q_INVOKABLE QString getSceneUnitString();
     Q_INVOKABLE QString getSceneUnitType();
     Q_INVOKABLE int getSceneUnitTypeIndex();
@@ -124,8 +135,12 @@ public:
 
     // Requests for the next frame, taken over by the renderer when the scene graph synchronises.
     // Thumbnails: each scene once, in request order.
-    std::vector<uuids::uuid> pendingScreenshotIds;
+    std::vector<ThumbnailRequest> pendingThumbnails;
     std::vector<UVIconRequest> pendingUVIconChannels;
+    // The number of the theme colours in force, one more at every change of them: the pictures are kept
+    // with the number they were drawn in, so those of a scene not on display at a theme switch are known
+    // for stale when they show next.
+    std::uint64_t styleColoursNumber = 0;
     // Set by the renderer when a frame leaves work for the next one (icons to draw or announce, a
     // fade): the request it makes from inside the frame can be lost, so the item asks again from the
     // GUI thread once the frame has ended.
@@ -137,6 +152,13 @@ protected:
 private:
     // After each frame of the window: another frame when the renderer asked for one.
     void requestFollowUpFrame();
+    // A second request for a scene merges with the first.
+    void requestThumbnail(const ThumbnailRequest& request);
+    // Whether the scene's picture `name` was drawn in other theme colours than those in force.
+    bool drawnInOtherColours(const uuids::uuid& scene, const std::string& name) const;
+    // The scene's channel icons drawn in other theme colours than those in force, made anew (the scene
+    // is shown).
+    void remakeStaleUVIcons(const uuids::uuid& scene);
 
     // Runs OpenGL work with the window's context current: at once when the context can be made current
     // on this thread, otherwise before the next frame's synchronisation. Without a window there is no
@@ -157,6 +179,8 @@ private:
     void refreshChannels(const uuids::uuid& scene, const std::vector<std::uint32_t>& objects,
                          const std::vector<std::uint32_t>& channels, const std::vector<std::uint32_t>& shownIfActive);
     bool applyHistoryStep(bool redo);
+
+    std::vector<QColor> styleColours; // as last given, in setStyleColors' order
 };
 
 // Runs a copy of `function` later on the application's main thread, from any thread.

@@ -2,6 +2,7 @@
 // QML's log lines.
 #include "FboInSGRenderer.h"
 #include "InputScaling.h"
+#include "MarkdownHtml.h"
 #include "SceneUnitText.h"
 
 #include <QFile>
@@ -66,12 +67,12 @@ QString FboInSGRenderer::getVersionString()
                                   AppInfo::getCmdVersionString() + ")");
 }
 
-QString FboInSGRenderer::getAboutString()
+QString FboInSGRenderer::getAboutText(const QColor& linkColour)
 {
     QFile about(":/Tarvolo/assets/text/about-quennix.md");
     if (!about.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(about.readAll());
+    return markdownToHtml(QString::fromUtf8(about.readAll()), linkColour);
 }
 
 QString FboInSGRenderer::getSceneUnitString()

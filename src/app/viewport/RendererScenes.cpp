@@ -124,6 +124,8 @@ void FboInSGRenderer::switchScene(const QString& id)
     runWithGLContext([this, scene = *scene, id]() {
         RendererStorage& state = getRendererStorage();
         state.setActiveScene(scene);
+        // A theme switch while another scene was on display left this one's icons in the old colours.
+        remakeStaleUVIcons(scene);
         gl::toggleViewModeTo3D(true);
         signaling.emitUpdateScenesList(state.getSceneDataList());
         signaling.emitUpdateObjectsList(SceneStorage::get().getObjectDataList(scene));

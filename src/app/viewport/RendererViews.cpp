@@ -4,6 +4,8 @@
 #include "ViewportLimits.h"
 
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include <Colours.h>
 #include <DisplayParams.h>
@@ -44,6 +46,13 @@ void FboInSGRenderer::setStyleColors(QColor bgCenter, QColor bgBorder, QColor uv
                                      QColor seams, QColor wires, QColor hover, QColor selection,
                                      QColor selectHover, QColor minStretch, QColor midStretch, QColor maxStretch)
 {
+    // A new set of colours makes every picture drawn in the old one stale.
+    std::vector<QColor> colours{bgCenter, bgBorder, uvLines, uvGuides, seams, wires, hover, selection, selectHover,
+                                minStretch, midStretch, maxStretch};
+    if (colours != styleColours) {
+        styleColours = std::move(colours);
+        ++styleColoursNumber;
+    }
     gl::setBackgroundColors(toVec4(bgCenter), toVec4(bgBorder));
     gl::setUVLineColor(toVec4(uvLines));
     gl::setUVGuideColor(toVec4(uvGuides));

@@ -11,12 +11,13 @@ GeneratedImageCache::GeneratedImageCache()
     scenes.max_load_factor(1.0f);
 }
 
-void GeneratedImageCache::addImage(const QImage& image, const uuids::uuid& scene, const std::string& name)
+void GeneratedImageCache::addImage(const QImage& image, const uuids::uuid& scene, const std::string& name,
+                                   std::uint64_t colours)
 {
     auto [it, created] = scenes.try_emplace(scene);
     if (created)
         it->second.max_load_factor(1.0f);
-    it->second.insert_or_assign(name, image);
+    it->second.insert_or_assign(name, Picture{image, colours});
 }
 
 bool GeneratedImageCache::imageExists(const uuids::uuid& scene, const std::string& name) const
@@ -30,8 +31,19 @@ QImage GeneratedImageCache::getImage(const uuids::uuid& scene, const std::string
     const auto it = scenes.find(scene);
     if (it == scenes.end())
         return {};
-    const auto image = it->second.find(name);
-    return image == it->second.end() ? QImage() : image->second;
+    const auto picture = it->second.find(name);
+    return picture == it->second.end() ? QImage() : picture->second.image;
+}
+
+std::optional<std::uint64_t> GeneratedImageCache::imageColours(const uuids::uuid& scene, const std::string& name) const
+{
+    const auto it = scenes.find(scene);
+    if (it == scenes.end())
+        return std::nullopt;
+    const auto picture = it->second.find(name);
+    if (picture == it->second.end())
+        return std::nullopt;
+    return picture->second.colours;
 }
 
 void GeneratedImageCache::deleteSceneCache(const uuids::uuid& scene)

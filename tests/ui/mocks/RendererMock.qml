@@ -25,6 +25,7 @@ Recorder {
     function switchScene(sceneId) { record("switchScene", arguments) }
     function unloadScene(sceneId) { record("unloadScene", arguments) }
     function makeScreenshot(sceneId) { record("makeScreenshot", arguments) }
+    function remakeStaleThumbnails() { record("remakeStaleThumbnails", arguments) }
     function isFirstRun() { record("isFirstRun", arguments); return firstRun }
     function disableFirstRun() { record("disableFirstRun", arguments) }
 
@@ -77,7 +78,7 @@ Recorder {
 
     // The about page's texts.
     property string versionString: "Version 1.2.0 (with connect interface 1.0.0)"
-    property string aboutString: ""
+    property string aboutText: ""
     function getVersionString() { return versionString }
-    function getAboutString() { return aboutString }
+    function getAboutText(linkColour) { return aboutText }
 }

@@ -14,6 +14,7 @@ Recorder {
 
     signal requestMapChange(int channel)
     signal updateUVIcons()
+    signal updateThumbnails()
     signal toggleOutliner()
     signal showFileOpenDialog()
     signal showFileSaveDialog()
