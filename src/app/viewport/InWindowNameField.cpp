@@ -105,7 +105,7 @@ void NameFieldKeys::acceptTypedName()
     QQuickItem* button = parts.acceptButton;
     if (!parts.popup->property("visible").toBool() || !button || !button->isEnabled() || !parts.buttonBox)
         return;
-    // As a click on the accept button: the dialog opens a folder of that name, or accepts the file.
+    // As a click on the accept button, which takes the typed name.
     const QMetaObject* box = parts.buttonBox->metaObject();
     const QMetaMethod clicked = box->method(box->indexOfSignal("clicked(QQuickAbstractButton*)"));
     clicked.invoke(parts.buttonBox, Qt::DirectConnection, QGenericArgument("QQuickAbstractButton*", &button));

@@ -14,9 +14,9 @@ class QQuickWindow;
 // Qt 6.4's in-window save dialog opens with the keys in its file list, and puts them there again once it
 // has listed the folder: letters typed there move the list's current entry unseen, and Return writes onto
 // that entry. As desktop save dialogs do, the keys go to the name field instead, its base name selected,
-// until the user clicks or tabs elsewhere. Return in the field exports to what the field shows (a folder's
-// name opens that folder), and a typed extension of an export format (`rowExtensions`, one per format
-// row) shows that format in the format box.
+// until the user clicks or tabs elsewhere. Return in the field exports to what the field shows, as the
+// accept button does, and a typed extension of an export format (`rowExtensions`, one per format row)
+// shows that format in the format box.
 void keepKeysInNameField(const InWindowDialogParts& parts, const std::vector<std::string>& rowExtensions);
 
 // The keeper of one in-window save dialog, made at its first opening and kept with it.
