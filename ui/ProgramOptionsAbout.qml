@@ -71,7 +71,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 // Rich text made from the Markdown file: only there can the links take the theme's colour.
                 textFormat: Text.RichText
-                text: renderer.getAboutText(Style.linkColor)
+                text: renderer.markdownAsRichText(renderer.getAboutString(), Style.linkColor)
                 onLinkActivated: link => Qt.openUrlExternally(link)
             }
             Rectangle {

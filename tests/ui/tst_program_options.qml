@@ -13,8 +13,8 @@ WindowRoot {
         id: renderer
         storedOptions: ({ theme: 0, navigationPreset: 1, updateCheck: 1, quickSaveFormat: 0, hkOpenFile: 0x0400004f,
                           navigationNames: ["Orbit", "Turntable"], quickExportNames: ["Auto-select", "OBJ"] })
-        aboutText: "<h1>Maker</h1><p><a href=\"https://maker.example/\">Web</a> and "
-                   + "<a href=\"mailto:team@maker.example\">mail</a></p>" + "<p>Paragraph</p>".repeat(80)
+        aboutString: "<h1>Maker</h1><p><a href=\"https://maker.example/\">Web</a> and "
+                     + "<a href=\"mailto:team@maker.example\">mail</a></p>" + "<p>Paragraph</p>".repeat(80)
     }
     FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }

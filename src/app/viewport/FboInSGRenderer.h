@@ -119,8 +119,11 @@ public:
     Q_INVOKABLE bool isFirstRun();
     Q_INVOKABLE void disableFirstRun();
     Q_INVOKABLE QString getVersionString();
-    // The about text as rich text (HTML), its links in the given colour.
-    Q_INVOKABLE QString getAboutText(const QColor& linkColour);
+    // The about text (Markdown).
+    Q_INVOKABLE QString getAboutString();
+    // Markdown as rich text (HTML) with its links in the given colour, which a Markdown text item cannot
+    // give them.
+    Q_INVOKABLE QString markdownAsRichText(const QString& markdown, const QColor& linkColour);
     Q_INVOKABLE QString getSceneUnitString();
     Q_INVOKABLE QString getSceneUnitType();
     Q_INVOKABLE int getSceneUnitTypeIndex();

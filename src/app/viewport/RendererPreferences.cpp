@@ -67,12 +67,15 @@ QString FboInSGRenderer::getVersionString()
                                   AppInfo::getCmdVersionString() + ")");
 }
 
-QString FboInSGRenderer::getAboutText(const QColor& linkColour)
+QString FboInSGRenderer::getAboutString()
 {
     QFile about(":/Tarvolo/assets/text/about-quennix.md");
-    if (!about.open(QIODevice::ReadOnly))
-        return {};
-    return markdownToHtml(QString::fromUtf8(about.readAll()), linkColour);
+    return about.open(QIODevice::ReadOnly) ? QString::fromUtf8(about.readAll()) : QString();
+}
+
+QString FboInSGRenderer::markdownAsRichText(const QString& markdown, const QColor& linkColour)
+{
+    return markdownToHtml(markdown, linkColour);
 }
 
 QString FboInSGRenderer::getSceneUnitString()

@@ -78,7 +78,9 @@ Recorder {
 
     // The about page's texts.
     property string versionString: "Version 1.2.0 (with connect interface 1.0.0)"
-    property string aboutText: ""
+    property string aboutString: ""
     function getVersionString() { return versionString }
-    function getAboutText(linkColour) { return aboutText }
+    function getAboutString() { return aboutString }
+    // Rich text as the core makes it from the Markdown: here the Markdown stands for it, written as HTML.
+    function markdownAsRichText(markdown, linkColour) { return markdown }
 }
