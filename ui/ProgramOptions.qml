@@ -61,12 +61,12 @@ Rectangle {
             anchors.topMargin: 14
             anchors.right: parent.right
             anchors.rightMargin: 16
-            source: Style.closeButtonDark
+            // Bound, not set on hover: a theme switch after a hover changes the icon too.
+            source: closeArea.containsMouse ? Style.closeButtonLight : Style.closeButtonDark
             MouseArea {
+                id: closeArea
                 anchors.fill: parent
                 hoverEnabled: true
-                onEntered: closeicon.source = Style.closeButtonLight
-                onExited: closeicon.source = Style.closeButtonDark
                 onClicked: border.hide()
             }
         }

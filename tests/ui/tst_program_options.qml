@@ -47,6 +47,27 @@ WindowRoot {
                 dialog.hide()
         }
 
+        // The close icon lights up under the pointer, in the theme in force: a theme switch after a hover
+        // changes it too.
+        function test_closeIconFollowsHoverAndTheme() {
+            const icon = findChild(dialog, "closeicon")
+            compare(String(icon.source), String(Style.closeButtonDark))
+            mouseMove(icon, icon.width / 2, icon.height / 2)
+            tryCompare(icon, "source", Style.closeButtonLight)
+            mouseMove(dialog, 20, dialog.height / 2)
+            tryCompare(icon, "source", Style.closeButtonDark)
+            Style.setTheme(1)
+            try {
+                compare(String(icon.source), String(Style.closeButtonDark))
+                verify(String(icon.source) !== String(Style.themes[0].closeButtonDark), "the light theme's icon")
+                mouseMove(icon, icon.width / 2, icon.height / 2)
+                tryCompare(icon, "source", Style.closeButtonLight)
+            } finally {
+                mouseMove(dialog, 20, dialog.height / 2)
+                Style.setTheme(0)
+            }
+        }
+
         // The tab survives closing; opening again rebuilds the rows without duplicates.
         function test_displayAndHide() {
             verify(dialog.visible)
