@@ -4,9 +4,6 @@
 
 #include <QUrl>
 
-#include <string>
-#include <vector>
-
 namespace {
 
 struct DialogUrlCase {
@@ -39,8 +36,7 @@ TEST(DialogFilePath, NamesTheLocalFileOfEveryUrlTheDialogsGive)
 
 namespace {
 
-// The export format rows as the export dialog lists them.
-const std::vector<std::string> rowExtensions{"fbx", "fbx", "dae", "gltf", "glb", "obj", "ply", "ply", "stl", "stl"};
+// Rows of the application's export format table.
 constexpr int fbxBinary = 0, fbxAscii = 1, collada = 2, glb = 4, obj = 5, plyBinary = 7, stl = 8;
 
 struct ExportFileCase {
@@ -85,7 +81,7 @@ TEST(DialogFilePath, ExportWritesTheFormatItsNameSaysWhereTheNamePoints)
         {"web address", QUrl("https://example.com/cube"), obj, "", obj},
     };
     for (const ExportFileCase& c : cases) {
-        const ExportFile file = exportFile(c.url, c.chosenRow, rowExtensions);
+        const ExportFile file = exportFile(c.url, c.chosenRow);
         EXPECT_EQ(file.path.toStdString(), c.path) << c.what;
         EXPECT_EQ(file.formatRow, c.formatRow) << c.what;
     }

@@ -38,6 +38,21 @@ void openExportFromSidebar(QQuickView& view)
         << "the export dialog opens";
 }
 
+// The open in-window dialog's format box; null when none is open.
+QQuickItem* formatBox(QQuickView& view)
+{
+    QObject* popup = openInWindowFileDialog(view);
+    auto* footer = popup ? popup->property("footer").value<QQuickItem*>() : nullptr;
+    return findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
+}
+
+// The text the open dialog's format box shows.
+QString shownFormat(QQuickView& view)
+{
+    QQuickItem* box = formatBox(view);
+    return box ? box->property("displayText").toString() : QString();
+}
+
 // Clicks the open dialog's accept button, which reads "Export".
 void clickExport(QQuickView& view)
 {
@@ -75,9 +90,8 @@ TEST(ExportDialogRoad, ReplacingTheSourceFileAsksFirst)
         QObject* exportDialog = named(view, "fileSaveDialog");
         EXPECT_EQ(exportDialog->property("selectedFile").toUrl().toLocalFile(), cubePath);
         EXPECT_EQ(buttonReading(view, "Open"), nullptr);
-        QQuickItem* formatBox = findItem(view.contentItem(), [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
-        ASSERT_NE(formatBox, nullptr) << "the dialog has a format box";
-        EXPECT_EQ(formatBox->property("displayText").toString(), "Wavefront OBJ format (*.obj)");
+        ASSERT_NE(formatBox(view), nullptr) << "the dialog has a format box";
+        EXPECT_EQ(shownFormat(view), "Wavefront OBJ format (*.obj)");
         // The window starts in the dark theme; the dialog's face is dark too.
         QObject* popup = openInWindowFileDialog(view);
         ASSERT_NE(popup, nullptr) << "Qt draws the dialog in the window";
@@ -200,14 +214,6 @@ QStringList listedFiles(QQuickView& view)
     return names;
 }
 
-// The text the export dialog's format box shows.
-QString shownFormat(QQuickView& view)
-{
-    QObject* popup = openInWindowFileDialog(view);
-    auto* footer = popup ? popup->property("footer").value<QQuickItem*>() : nullptr;
-    QQuickItem* box = findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
-    return box ? box->property("displayText").toString() : QString();
-}
 
 // Debian's sample of a Collada model whose extension is in capitals.
 const QString upperCaseColladaSample = "/usr/share/assimp/models/Collada/cube_with_2UVs.DAE";
@@ -333,9 +339,7 @@ TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
 
         // A format picked in the box gives a bare name its extension and is the format written.
         ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
-        QObject* popup = openInWindowFileDialog(view);
-        auto* footer = popup->property("footer").value<QQuickItem*>();
-        clickItem(view, findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); }));
+        clickItem(view, formatBox(view));
         const QString glb = "GL Transmission Format v2 (binary) (*.glb)";
         QQuickItem* choice = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (choice = buttonReading(view, glb)) && waitFrames(view, 1); }))

@@ -80,13 +80,10 @@ uuids::uuid loadByDrop(QQuickView& view, const QString& path)
 
 QQuickItem* tile(QQuickView& view, int channel)
 {
-    QObject* list = named(view, "uvChannelList");
-    const QVariantList tiles = list ? list->property("uvChannelItems").toList() : QVariantList();
-    if (channel >= tiles.size()) {
+    QQuickItem* found = channelTile(view, channel);
+    if (!found)
         ADD_FAILURE() << "no tile " << channel;
-        return nullptr;
-    }
-    return qobject_cast<QQuickItem*>(tiles.at(channel).value<QObject*>());
+    return found;
 }
 
 QQuickItem* part(QQuickItem* owner, const char* name)

@@ -28,18 +28,11 @@ int pixelsNear(const QImage& picture, const QRect& area, QRgb colour, int tolera
     return near;
 }
 
-// The preview of a channel's tile in the channel list.
-QQuickItem* channelPreview(QQuickView& view, int channel)
-{
-    const QVariantList tiles = named(view, "uvChannelList")->property("uvChannelItems").toList();
-    auto* tile = channel < tiles.size() ? qobject_cast<QQuickItem*>(tiles.at(channel).value<QObject*>()) : nullptr;
-    return tile ? tile->findChild<QQuickItem*>(QStringLiteral("uvImage")) : nullptr;
-}
-
 // Pixels of the channel's preview drawn in the UV line colour.
 int linePixelsOfPreview(QQuickView& view, int channel, QRgb line)
 {
-    QQuickItem* preview = channelPreview(view, channel);
+    QQuickItem* tile = channelTile(view, channel);
+    QQuickItem* preview = tile ? tile->findChild<QQuickItem*>(QStringLiteral("uvImage")) : nullptr;
     if (!preview) {
         ADD_FAILURE() << "no preview of channel " << channel;
         return 0;

@@ -360,6 +360,30 @@ QRgb themeColour(QQuickView& view, const char* name)
     return colour.value<QColor>().rgb();
 }
 
+std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
+{
+    std::vector<std::pair<int, QString>> messages;
+    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
+    if (!panel)
+        return messages;
+    std::vector<QQuickItem*> elements;
+    for (QQuickItem* child : panel->childItems())
+        if (child->property("severity").isValid())
+            elements.push_back(child);
+    std::sort(elements.begin(), elements.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
+    for (QQuickItem* element : elements)
+        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
+    return messages;
+}
+
+bool hasMessage(QQuickView& view, int severity, const QString& text)
+{
+    const auto messages = panelMessages(view);
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const auto& message) { return message.first == severity && message.second == text; });
+}
+
 QQuickItem* openStashAt(QQuickView& view, const QString& sceneId)
 {
     auto* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
@@ -392,16 +416,12 @@ bool switchSceneInStash(QQuickView& view, const QString& sceneId)
     return waitUntil([&] { return !dashboard->property("visible").toBool(); }, 15000);
 }
 
-namespace {
-
 QQuickItem* channelTile(QQuickView& view, int channel)
 {
     QObject* list = named(view, "uvChannelList");
     const QVariantList tiles = list ? list->property("uvChannelItems").toList() : QVariantList();
     return channel < tiles.size() ? qobject_cast<QQuickItem*>(tiles.at(channel).value<QObject*>()) : nullptr;
 }
-
-} // namespace
 
 void clickChannelTile(QQuickView& view, int channel)
 {
@@ -423,27 +443,3 @@ std::vector<int> channelsMarkedShown(QQuickView& view)
     return shownChannels;
 }
 
-
-std::vector<std::pair<int, QString>> panelMessages(QQuickView& view)
-{
-    std::vector<std::pair<int, QString>> messages;
-    auto* panel = qobject_cast<QQuickItem*>(named(view, "message_panel"));
-    if (!panel)
-        return messages;
-    std::vector<QQuickItem*> elements;
-    for (QQuickItem* child : panel->childItems())
-        if (child->property("severity").isValid())
-            elements.push_back(child);
-    std::sort(elements.begin(), elements.end(),
-              [](QQuickItem* a, QQuickItem* b) { return a->property("targetY").toInt() < b->property("targetY").toInt(); });
-    for (QQuickItem* element : elements)
-        messages.emplace_back(element->property("severity").toInt(), element->property("message").toString());
-    return messages;
-}
-
-bool hasMessage(QQuickView& view, int severity, const QString& text)
-{
-    const auto messages = panelMessages(view);
-    return std::any_of(messages.begin(), messages.end(),
-                       [&](const auto& message) { return message.first == severity && message.second == text; });
-}

@@ -159,6 +159,9 @@ QQuickItem* openStashAt(QQuickView& view, const QString& sceneId);
 // such a tile or did not close.
 bool switchSceneInStash(QQuickView& view, const QString& sceneId);
 
+// The tile of a channel in the channel list; null when the list has none.
+QQuickItem* channelTile(QQuickView& view, int channel);
+
 // Clicks the preview of a channel's tile in the channel list, which shows that channel.
 void clickChannelTile(QQuickView& view, int channel);
 

@@ -1,5 +1,9 @@
 #include "DialogFilePath.h"
 
+#include <FileFormatHandler.h>
+
+#include <optional>
+
 QString localFilePath(const QUrl& url)
 {
     if (url.isLocalFile())
@@ -18,45 +22,42 @@ QString localFilePath(const QUrl& url)
 
 namespace {
 
-bool rowHasExtension(int row, const QString& extension, const std::vector<std::string>& rowExtensions)
+// The extension of an export format row; empty for a row beyond the table.
+QString rowExtension(int row)
 {
-    return row >= 0 && std::size_t(row) < rowExtensions.size() &&
-           extension.compare(QString::fromStdString(rowExtensions[std::size_t(row)]), Qt::CaseInsensitive) == 0;
+    return row < 0 ? QString()
+                   : QString::fromStdString(FileFormatHandler::get().getExtensionForExportFormatIndex(unsigned(row)));
 }
 
 } // namespace
 
-int exportRowOfName(const QString& name, int chosenRow, const std::vector<std::string>& rowExtensions)
+int exportRowOfName(const QString& name, int chosenRow)
 {
     const qsizetype dot = name.lastIndexOf('.');
-    if (dot < 0)
-        return -1;
-    const QString extension = name.mid(dot + 1);
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     if (extension.isEmpty())
         return -1;
-    if (rowHasExtension(chosenRow, extension, rowExtensions))
+    if (extension.compare(rowExtension(chosenRow), Qt::CaseInsensitive) == 0)
         return chosenRow;
-    for (std::size_t row = 0; row < rowExtensions.size(); ++row)
-        if (rowHasExtension(int(row), extension, rowExtensions))
-            return int(row);
-    return -1;
+    const std::optional<unsigned> row = FileFormatHandler::get().findExportFormatIndex(extension.toStdString());
+    return row ? int(*row) : -1;
 }
 
-ExportFile exportFile(const QUrl& url, int chosenRow, const std::vector<std::string>& rowExtensions)
+ExportFile exportFile(const QUrl& url, int chosenRow)
 {
     QString path = localFilePath(url);
+    const QString extension = rowExtension(chosenRow);
+    const int format = extension.isEmpty() ? -1 : chosenRow;
     if (path.isEmpty())
-        return {{}, chosenRow};
+        return {{}, format};
     const qsizetype typedFromRoot = path.indexOf(QLatin1String("//"));
     if (typedFromRoot >= 0)
         path = path.mid(typedFromRoot + 1);
     const QString name = path.mid(path.lastIndexOf('/') + 1);
-    const bool chosen = chosenRow >= 0 && std::size_t(chosenRow) < rowExtensions.size();
-    if (name.isEmpty() || !chosen)
-        return {path, chosen ? chosenRow : -1};
-    if (const int named = exportRowOfName(name, chosenRow, rowExtensions); named >= 0)
+    if (name.isEmpty() || format < 0)
+        return {path, format};
+    if (const int named = exportRowOfName(name, chosenRow); named >= 0)
         return {path, named};
     // A name ending in a dot only lacks the extension itself.
-    const QString extension = QString::fromStdString(rowExtensions[std::size_t(chosenRow)]);
     return {path + (name.endsWith('.') ? extension : '.' + extension), chosenRow};
 }

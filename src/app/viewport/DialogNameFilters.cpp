@@ -1,30 +1,30 @@
 #include "DialogNameFilters.h"
 
+#include <functional>
+
 namespace {
 
-// Where the patterns of "Label (*.a *.b)" start and end; -1 when the filter has no patterns.
-qsizetype patternsStart(const QString& filter)
+// The filter with its patterns ("Label (*.a *.b)": what the parentheses at its end hold) rewritten; a
+// filter without patterns as it is.
+QString withPatterns(const QString& filter, const std::function<QString(const QString&)>& rewrite)
 {
     const qsizetype open = filter.lastIndexOf('(');
-    return open >= 0 && filter.endsWith(')') ? open + 1 : -1;
+    if (open < 0 || !filter.endsWith(')'))
+        return filter;
+    return filter.left(open + 1) + rewrite(filter.mid(open + 1));
 }
 
 } // namespace
 
 QString anyCaseNameFilter(const QString& filter)
 {
-    const qsizetype start = patternsStart(filter);
-    if (start < 0)
-        return filter;
-    QString result = filter.left(start);
-    for (qsizetype i = start; i < filter.size(); ++i) {
-        const QChar c = filter[i];
-        if (c.isLetter() && c.toLower() != c.toUpper())
-            result += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        else
-            result += c;
-    }
-    return result;
+    return withPatterns(filter, [](const QString& patterns) {
+        QString result;
+        for (const QChar c : patterns)
+            result += c.isLetter() && c.toLower() != c.toUpper() ? QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']')
+                                                                 : QString(c);
+        return result;
+    });
 }
 
 QStringList anyCaseNameFilters(const QStringList& filters)
@@ -38,19 +38,16 @@ QStringList anyCaseNameFilters(const QStringList& filters)
 
 QString readableNameFilter(const QString& filter)
 {
-    const qsizetype start = patternsStart(filter);
-    if (start < 0)
-        return filter;
-    QString result = filter.left(start);
-    for (qsizetype i = start; i < filter.size(); ++i) {
-        // "[aA]" is the letter a of any case.
-        if (filter[i] == '[' && i + 3 < filter.size() && filter[i + 3] == ']' && filter[i + 1].isLower() &&
-            filter[i + 2] == filter[i + 1].toUpper()) {
-            result += filter[i + 1];
-            i += 3;
-        } else {
-            result += filter[i];
+    return withPatterns(filter, [](const QString& patterns) {
+        QString result;
+        for (qsizetype i = 0; i < patterns.size(); ++i) {
+            // "[aA]" is the letter a of any case.
+            const bool anyCase = patterns[i] == '[' && i + 3 < patterns.size() && patterns[i + 3] == ']' &&
+                                 patterns[i + 1].isLower() && patterns[i + 2] == patterns[i + 1].toUpper();
+            result += anyCase ? patterns[i + 1] : patterns[i];
+            if (anyCase)
+                i += 3;
         }
-    }
-    return result;
+        return result;
+    });
 }

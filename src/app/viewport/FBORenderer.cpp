@@ -92,10 +92,7 @@ void FBORenderer::synchronize(QQuickFramebufferObject* item)
     styleColoursNumber = viewport->styleColoursNumber;
     bool taken = false;
     for (const ThumbnailRequest& request : viewport->pendingThumbnails) {
-        // A second request for the same scene merges with the first.
-        const auto sameScene = [&request](const ThumbnailRequest& pending) { return pending.scene == request.scene; };
-        if (std::none_of(pendingThumbnails.begin(), pendingThumbnails.end(), sameScene))
-            pendingThumbnails.push_back(request);
+        addThumbnailRequest(pendingThumbnails, request);
         taken = true;
     }
     viewport->pendingThumbnails.clear();

@@ -111,11 +111,19 @@ void FboInSGRenderer::makeScreenshot(const QString& id)
     requestThumbnail({scene});
 }
 
-void FboInSGRenderer::requestThumbnail(const ThumbnailRequest& request)
+void addThumbnailRequest(std::vector<ThumbnailRequest>& requests, const ThumbnailRequest& request)
 {
     const auto sameScene = [&request](const ThumbnailRequest& pending) { return pending.scene == request.scene; };
-    if (std::none_of(pendingThumbnails.begin(), pendingThumbnails.end(), sameScene))
-        pendingThumbnails.push_back(request);
+    const auto pending = std::find_if(requests.begin(), requests.end(), sameScene);
+    if (pending == requests.end())
+        requests.push_back(request);
+    else
+        pending->in3DView = pending->in3DView || request.in3DView;
+}
+
+void FboInSGRenderer::requestThumbnail(const ThumbnailRequest& request)
+{
+    addThumbnailRequest(pendingThumbnails, request);
     update();
 }
 

@@ -33,6 +33,10 @@ struct ThumbnailRequest {
     bool in3DView = false;
 };
 
+// Adds the request to a list, in request order: a second request for a scene merges with the first, which
+// then shows the 3D view when either asks for it.
+void addThumbnailRequest(std::vector<ThumbnailRequest>& requests, const ThumbnailRequest& request);
+
 // The viewport item, known to the QML as `Renderer`: it owns the link to the viewport renderer and is
 // the one object through which the QML reaches the application core. The invokables for scenes,
 // packing and channels, and input, views and preferences live in files of their own beside this one.
@@ -155,7 +159,6 @@ protected:
 private:
     // After each frame of the window: another frame when the renderer asked for one.
     void requestFollowUpFrame();
-    // A second request for a scene merges with the first.
     void requestThumbnail(const ThumbnailRequest& request);
     // Whether the scene's picture `name` was drawn in other theme colours than those in force.
     bool drawnInOtherColours(const uuids::uuid& scene, const std::string& name) const;

@@ -54,6 +54,7 @@ InWindowDialogParts openInWindowDialogParts(QObject* fileDialog)
     parts.formatBox = firstItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
     parts.nameField = firstItem(footer, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
     parts.fileList = firstItem(parts.face, [](QQuickItem* item) { return item->objectName() == "fileDialogListView"; });
+    parts.folderBar = firstItem(parts.face, [](QQuickItem* item) { return item->inherits("QQuickFolderBreadcrumbBar"); });
     // The buttons: the accept one reads the dialog's accept label.
     parts.buttonBox = firstItem(footer, [](QQuickItem* item) { return item->inherits("QQuickDialogButtonBox"); });
     const QString acceptLabel = fileDialog->property("acceptLabel").toString();

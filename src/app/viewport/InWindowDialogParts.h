@@ -12,6 +12,7 @@ struct InWindowDialogParts {
     QQuickItem* formatBox = nullptr;
     QQuickItem* nameField = nullptr; // shown in save mode only
     QQuickItem* fileList = nullptr;
+    QQuickItem* folderBar = nullptr;
     QQuickItem* buttonBox = nullptr;
     QQuickItem* acceptButton = nullptr;
 };

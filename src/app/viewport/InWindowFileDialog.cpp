@@ -43,14 +43,7 @@ void fitTheme(const InWindowDialogParts& parts, int materialTheme, const QColor&
     for (const auto& [role, colour] : roles)
         palette->setProperty(role, material(colour));
     // The folder bar's face is white whatever the palette.
-    QQuickItem* folderBar = nullptr;
-    QList<QQuickItem*> pending{face};
-    while (!pending.isEmpty() && !folderBar) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->inherits("QQuickFolderBreadcrumbBar"))
-            folderBar = item;
-        pending += item->childItems();
-    }
+    QQuickItem* folderBar = parts.folderBar;
     if (auto* folderFace = folderBar ? folderBar->property("background").value<QQuickItem*>() : nullptr)
         folderFace->setProperty("color", material("backgroundColor"));
 }
@@ -67,8 +60,7 @@ bool isInWindowFileDialog(const QObject* fileDialog)
     return false;
 }
 
-void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent,
-                               const std::vector<std::string>& rowExtensions)
+void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent)
 {
     if (!isInWindowFileDialog(fileDialog))
         return;
@@ -78,5 +70,5 @@ void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QCo
     fitFormatBox(parts);
     fitTheme(parts, materialTheme, accent);
     if (parts.nameField && parts.nameField->isVisible())
-        keepKeysInNameField(parts, rowExtensions);
+        keepKeysInNameField(parts);
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 class QColor;
 class QObject;
 
@@ -17,7 +14,5 @@ bool isInWindowFileDialog(const QObject* fileDialog);
 // For an in-window dialog that was just opened: it is drawn in the Material theme and accent given (its
 // controls, and the palette its frame and lists are drawn in); its format box shows the dialog's selected
 // format and lists the formats as they read to the user; in save mode the keys go to the name field (see
-// InWindowNameField.h), where `rowExtensions` are the extensions of the format rows. Nothing for a
-// desktop dialog.
-void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent,
-                               const std::vector<std::string>& rowExtensions);
+// InWindowNameField.h). Nothing for a desktop dialog.
+void fitOpenInWindowFileDialog(QObject* fileDialog, int materialTheme, const QColor& accent);

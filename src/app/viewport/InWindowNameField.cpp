@@ -9,18 +9,16 @@
 #include <QString>
 #include <QVariant>
 
-#include <utility>
-
-void keepKeysInNameField(const InWindowDialogParts& parts, const std::vector<std::string>& rowExtensions)
+void keepKeysInNameField(const InWindowDialogParts& parts)
 {
     auto* keys = parts.popup->findChild<NameFieldKeys*>(QString(), Qt::FindDirectChildrenOnly);
     if (!keys)
-        keys = new NameFieldKeys(parts, rowExtensions);
+        keys = new NameFieldKeys(parts);
     keys->opened();
 }
 
-NameFieldKeys::NameFieldKeys(const InWindowDialogParts& parts, std::vector<std::string> rowExtensions)
-    : QObject(parts.popup), parts(parts), rowExtensions(std::move(rowExtensions)), window(parts.nameField->window())
+NameFieldKeys::NameFieldKeys(const InWindowDialogParts& parts)
+    : QObject(parts.popup), parts(parts), window(parts.nameField->window())
 {
     connect(parts.nameField, SIGNAL(textEdited()), this, SLOT(nameEdited()));
     connect(parts.nameField, SIGNAL(accepted()), this, SLOT(nameAccepted()));
@@ -88,7 +86,7 @@ void NameFieldKeys::nameEdited()
     if (!parts.formatBox)
         return;
     const int shown = parts.formatBox->property("currentIndex").toInt();
-    const int named = exportRowOfName(parts.nameField->property("text").toString(), shown, rowExtensions);
+    const int named = exportRowOfName(parts.nameField->property("text").toString(), shown);
     if (named >= 0 && named != shown)
         selectFormatRow(parts, named);
 }

@@ -5,9 +5,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <string>
-#include <vector>
-
 class QEvent;
 class QQuickWindow;
 
@@ -15,16 +12,15 @@ class QQuickWindow;
 // has listed the folder: letters typed there move the list's current entry unseen, and Return writes onto
 // that entry. As desktop save dialogs do, the keys go to the name field instead, its base name selected,
 // until the user clicks or tabs elsewhere. Return in the field exports to what the field shows, as the
-// accept button does, and a typed extension of an export format (`rowExtensions`, one per format row)
-// shows that format in the format box.
-void keepKeysInNameField(const InWindowDialogParts& parts, const std::vector<std::string>& rowExtensions);
+// accept button does, and a typed extension of an export format shows that format in the format box.
+void keepKeysInNameField(const InWindowDialogParts& parts);
 
 // The keeper of one in-window save dialog, made at its first opening and kept with it.
 class NameFieldKeys : public QObject {
     Q_OBJECT
 
 public:
-    NameFieldKeys(const InWindowDialogParts& parts, std::vector<std::string> rowExtensions);
+    explicit NameFieldKeys(const InWindowDialogParts& parts);
 
     // The dialog was just opened: the keys go to the name field.
     void opened();
@@ -43,7 +39,6 @@ private:
     void takeKeys();
 
     InWindowDialogParts parts;
-    std::vector<std::string> rowExtensions;
     QPointer<QQuickWindow> window;
     // Since the opening: the user moved the keys (a click, Tab) or typed into the name field.
     bool userMovedKeys = false;

@@ -14,18 +14,9 @@
 
 namespace {
 
-// The extension of every export format row, in row order.
-std::vector<std::string> exportRowExtensions()
-{
-    std::vector<std::string> extensions;
-    for (const ExportFormat& row : FileFormatHandler::get().getExportFormats())
-        extensions.push_back(row.extension);
-    return extensions;
-}
-
 ExportFile chosenExport(const QString& url, int formatIndex)
 {
-    return exportFile(QUrl(url, QUrl::TolerantMode), formatIndex, exportRowExtensions());
+    return exportFile(QUrl(url, QUrl::TolerantMode), formatIndex);
 }
 
 } // namespace
@@ -68,5 +59,5 @@ bool FboInSGRenderer::isInWindowDialog(QObject* dialog)
 void FboInSGRenderer::fitInWindowDialog(QObject* dialog, int materialTheme, const QColor& accent)
 {
     if (dialog)
-        fitOpenInWindowFileDialog(dialog, materialTheme, accent, exportRowExtensions());
+        fitOpenInWindowFileDialog(dialog, materialTheme, accent);
 }

@@ -67,13 +67,18 @@ void FileFormatHandler::getIdentifierForFormatIndex(unsigned index, int& writerI
 unsigned FileFormatHandler::getFormatIndexForFile(const std::string& name) const
 {
     const std::size_t dot = name.rfind('.');
-    const std::string extension = StringHelper::toLowerAscii(dot == std::string::npos ? name : name.substr(dot + 1));
-    if (extension.empty())
-        return 0;
+    return findExportFormatIndex(dot == std::string::npos ? name : name.substr(dot + 1)).value_or(0);
+}
+
+std::optional<unsigned> FileFormatHandler::findExportFormatIndex(const std::string& extension) const
+{
+    const std::string lower = StringHelper::toLowerAscii(extension);
+    if (lower.empty())
+        return std::nullopt;
     for (std::size_t i = 0; i < exportFormats.size(); ++i)
-        if (exportFormats[i].extension == extension)
+        if (exportFormats[i].extension == lower)
             return static_cast<unsigned>(i);
-    return 0;
+    return std::nullopt;
 }
 
 std::string FileFormatHandler::getExtensionForExportFormatIndex(unsigned index) const

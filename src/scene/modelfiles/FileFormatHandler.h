@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     void getIdentifierForFormatIndex(unsigned index, int& writerId, std::string& assimpId) const;
     // The first row whose extension is the name's (case-insensitive); 0 when none fits.
     unsigned getFormatIndexForFile(const std::string& name) const;
+    // The first row with this extension (without dot, case-insensitive); none when no row has it.
+    std::optional<unsigned> findExportFormatIndex(const std::string& extension) const;
     std::string getExtensionForExportFormatIndex(unsigned index) const;
 
     const std::set<std::string>& getImportFormats() const { return importFormats; }

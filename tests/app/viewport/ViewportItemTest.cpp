@@ -677,3 +677,20 @@ TEST_F(ViewportItem, SecondDropWaitsForTheFirstLoadAndBothArrive)
     // Loaded scenes become active only through the QML.
     EXPECT_FALSE(item().isSceneActive());
 }
+
+// Thumbnail requests keep each scene once, in request order; a request for a scene's 3D view, as a theme
+// switch makes, holds whichever request came first for that scene.
+TEST(ThumbnailRequests, EachSceneOnceAndTheThreeDViewWhenEitherAsks)
+{
+    const uuids::uuid a = *uuids::uuid::from_string("00000000-0000-0000-0000-00000000000a");
+    const uuids::uuid b = *uuids::uuid::from_string("00000000-0000-0000-0000-00000000000b");
+    std::vector<ThumbnailRequest> requests;
+    for (const ThumbnailRequest& request : {ThumbnailRequest{a}, ThumbnailRequest{b, true}, ThumbnailRequest{a, true},
+                                            ThumbnailRequest{b}})
+        addThumbnailRequest(requests, request);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].scene, a);
+    EXPECT_TRUE(requests[0].in3DView);
+    EXPECT_EQ(requests[1].scene, b);
+    EXPECT_TRUE(requests[1].in3DView);
+}
