@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import Tarvolo 1.0
 
 // Asks before an export replaces files that exist: the export runs only on "Replace". A popup: it takes
-// the keys while open and leaves them with the window's content when it closes, so the window takes them
-// back on `closed`; Escape or "Cancel" leaves every file as it is.
+// the keys while open, on "Cancel" first; Tab moves between the answers, Return or Space presses the one
+// that has the keys, Escape cancels. When it closes it leaves the keys with the window's content, so the
+// window takes them back on `closed`; Escape or "Cancel" leaves every file as it is.
 Dialog {
     id: replaceFileDialog
 
@@ -34,8 +35,14 @@ Dialog {
     Overlay.modal: Rectangle {
         color: Style.dimmColor
     }
+    // Gone at once when answered: a fading question would still hold the pointer's first click after it.
+    exit: null
     closePolicy: Popup.CloseOnEscape
+    focus: true
     title: qsTr("Replace existing files?")
+    // The safe answer has the keys, so that a Return typed too soon replaces nothing; it shows that it has
+    // them as after a Tab.
+    onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
 
     Label {
         width: parent.width
@@ -54,15 +61,27 @@ Dialog {
         layoutDirection: Qt.RightToLeft
 
         Button {
+            id: keepButton
+
             objectName: "keepButton"
             text: qsTr("Cancel")
             flat: true
+            KeyNavigation.tab: replaceButton
+            KeyNavigation.backtab: replaceButton
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: replaceFileDialog.reject()
         }
         Button {
+            id: replaceButton
+
             objectName: "replaceButton"
             text: qsTr("Replace")
             flat: true
+            KeyNavigation.tab: keepButton
+            KeyNavigation.backtab: keepButton
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: replaceFileDialog.accept()
         }
     }

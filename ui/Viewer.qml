@@ -235,17 +235,14 @@ Rectangle {
         ViewportInput {}
     }
 
-    FileDialog {
+    ModelFileDialog {
         id: fileLoadDialog
 
         objectName: "fileLoadDialog"
-        // The root gets its window only after it is complete, when the dialog has already looked for one.
-        parentWindow: root.Window.window
         fileMode: FileDialog.OpenFile
         title: qsTr("Import file")
         acceptLabel: qsTr("Import")
         nameFilters: renderer.getFileLoadFormatFilters()
-        onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileLoadDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
             root.takeBackKeys()
@@ -255,21 +252,18 @@ Rectangle {
         onRejected: root.takeBackKeys()
     }
 
-    FileDialog {
+    ModelFileDialog {
         id: fileSaveDialog
 
         objectName: "fileSaveDialog"
-        // The root gets its window only after it is complete, when the dialog has already looked for one.
-        parentWindow: root.Window.window
         fileMode: FileDialog.SaveFile
         title: qsTr("Export file")
         acceptLabel: qsTr("Export")
         nameFilters: renderer.getFileSaveFormatFilters()
-        onVisibleChanged: if (visible) renderer.fitInWindowDialog(fileSaveDialog, Style.materialBase, Style.accentColor)
         onAccepted: {
             close()
             root.takeBackKeys()
-            root.exportToChosenFile(selectedFile, selectedNameFilter.index, renderer.isInWindowDialog(fileSaveDialog))
+            root.exportToChosenFile(selectedFile, selectedNameFilter.index, inWindow)
         }
         onRejected: root.takeBackKeys()
     }

@@ -20,12 +20,8 @@ TEST(DialogFilePath, NamesTheLocalFileOfEveryUrlTheDialogsGive)
     const DialogUrlCase cases[] = {
         {"file URL", QUrl::fromLocalFile("/tmp/cube #1 50%.obj"), "/tmp/cube #1 50%.obj"},
         {"file URL text", QUrl("file:///tmp/a%20b%23c.fbx"), "/tmp/a b#c.fbx"},
-        // What Qt's in-window dialog makes of a typed name: folder path and name parsed as URL text.
-        {"typed name", QUrl("/tmp/folder/packed cube.obj"), "/tmp/folder/packed cube.obj"},
-        {"typed name with #", QUrl("/tmp/folder/cube #2.obj"), "/tmp/folder/cube #2.obj"},
-        {"typed name with ?", QUrl("/tmp/folder/what?.obj"), "/tmp/folder/what?.obj"},
-        {"typed name with %", QUrl("/tmp/folder/50%.obj"), "/tmp/folder/50%.obj"},
-        {"typed name, the folder encoded", QUrl("/tmp/a%23b/c.obj"), "/tmp/a#b/c.obj"},
+        {"URL text of a name like URL text", QUrl("file:///tmp/%2578.obj"), "/tmp/%78.obj"},
+        {"no scheme", QUrl("/tmp/folder/cube.obj"), ""},
         {"relative path", QUrl("cube.obj"), ""},
         {"web address", QUrl("https://example.com/cube.obj"), ""},
         {"empty", QUrl(), ""},
@@ -51,38 +47,84 @@ struct ExportFileCase {
 
 // What an export chosen in a dialog writes, and in which format: a typed extension of an export format
 // (in any case) picks that format, so that a file's contents match its name; any other name gets the
-// chosen format's extension. A full path typed into the in-window dialog's name field (which the dialog
-// puts behind its folder) is written as typed.
+// chosen format's extension.
 TEST(DialogFilePath, ExportWritesTheFormatItsNameSaysWhereTheNamePoints)
 {
+    const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
     const ExportFileCase cases[] = {
-        {"picked file", QUrl::fromLocalFile("/tmp/cube.obj"), obj, "/tmp/cube.obj", obj},
-        {"typed extension of another format", QUrl::fromLocalFile("/tmp/cube.fbx"), obj, "/tmp/cube.fbx", fbxBinary},
-        {"OBJ typed with Collada chosen", QUrl("/tmp/folder/cube.obj"), collada, "/tmp/folder/cube.obj", obj},
-        {"the chosen one of two formats with that extension", QUrl("/tmp/x.fbx"), fbxAscii, "/tmp/x.fbx", fbxAscii},
-        {"binary PLY chosen", QUrl("/tmp/x.ply"), plyBinary, "/tmp/x.ply", plyBinary},
-        {"upper-case extension", QUrl::fromLocalFile("/tmp/CUBE.DAE"), obj, "/tmp/CUBE.DAE", collada},
-        {"mixed-case extension", QUrl("/tmp/cube.Glb"), stl, "/tmp/cube.Glb", glb},
-        {"bare name", QUrl("/tmp/folder/packed"), obj, "/tmp/folder/packed.obj", obj},
-        {"bare name as file URL", QUrl::fromLocalFile("/tmp/folder/packed"), glb, "/tmp/folder/packed.glb", glb},
-        {"bare name with #", QUrl("/tmp/folder/cube #2"), fbxBinary, "/tmp/folder/cube #2.fbx", fbxBinary},
-        {"an extension of no export format", QUrl("/tmp/folder/cube.v2"), obj, "/tmp/folder/cube.v2.obj", obj},
-        {"dot in a folder only", QUrl("/tmp/v1.2/packed"), plyBinary, "/tmp/v1.2/packed.ply", plyBinary},
-        {"name ending in a dot", QUrl("/tmp/folder/packed."), obj, "/tmp/folder/packed.obj", obj},
-        {"no format chosen", QUrl("/tmp/folder/packed"), -1, "/tmp/folder/packed", -1},
-        {"no format chosen, extension kept", QUrl::fromLocalFile("/tmp/cube.fbx"), -1, "/tmp/cube.fbx", -1},
-        {"full path typed", QUrl("/tmp/folder//home/me/x.obj"), obj, "/home/me/x.obj", obj},
-        {"full path typed, bare", QUrl("/tmp/folder//home/me/x"), collada, "/home/me/x.dae", collada},
-        {"full path typed, file URL", QUrl::fromLocalFile("/tmp/folder//home/me/x.fbx"), obj, "/home/me/x.fbx", fbxBinary},
-        {"full path typed in the root folder", QUrl("///home/me/x.stl"), stl, "/home/me/x.stl", stl},
-        {"full path typed with #", QUrl("/tmp/folder//home/me/a #1"), obj, "/home/me/a #1.obj", obj},
-        {"folder only", QUrl("/tmp/folder/"), obj, "/tmp/folder/", obj},
-        {"relative path", QUrl("cube"), obj, "", obj},
+        {"picked file", file("/tmp/cube.obj"), obj, "/tmp/cube.obj", obj},
+        {"typed extension of another format", file("/tmp/cube.fbx"), obj, "/tmp/cube.fbx", fbxBinary},
+        {"OBJ typed with Collada chosen", file("/tmp/folder/cube.obj"), collada, "/tmp/folder/cube.obj", obj},
+        {"the chosen one of two formats with that extension", file("/tmp/x.fbx"), fbxAscii, "/tmp/x.fbx", fbxAscii},
+        {"binary PLY chosen", file("/tmp/x.ply"), plyBinary, "/tmp/x.ply", plyBinary},
+        {"upper-case extension", file("/tmp/CUBE.DAE"), obj, "/tmp/CUBE.DAE", collada},
+        {"mixed-case extension", file("/tmp/cube.Glb"), stl, "/tmp/cube.Glb", glb},
+        {"bare name", file("/tmp/folder/packed"), obj, "/tmp/folder/packed.obj", obj},
+        {"bare name with # and ?", file("/tmp/folder/cube #2?"), fbxBinary, "/tmp/folder/cube #2?.fbx", fbxBinary},
+        {"a name like URL text", file("/tmp/%78"), collada, "/tmp/%78.dae", collada},
+        {"an extension of no export format", file("/tmp/folder/cube.v2"), obj, "/tmp/folder/cube.v2.obj", obj},
+        {"dot in a folder only", file("/tmp/v1.2/packed"), plyBinary, "/tmp/v1.2/packed.ply", plyBinary},
+        {"name ending in a dot", file("/tmp/folder/packed."), obj, "/tmp/folder/packed.obj", obj},
+        {"no format chosen", file("/tmp/folder/packed"), -1, "/tmp/folder/packed", -1},
+        {"no format chosen, extension kept", file("/tmp/cube.fbx"), -1, "/tmp/cube.fbx", -1},
+        {"folder only", QUrl("file:///tmp/folder/"), obj, "/tmp/folder/", obj},
+        {"no file URL", QUrl("/tmp/cube"), obj, "", obj},
         {"web address", QUrl("https://example.com/cube"), obj, "", obj},
     };
     for (const ExportFileCase& c : cases) {
-        const ExportFile file = exportFile(c.url, c.chosenRow);
-        EXPECT_EQ(file.path.toStdString(), c.path) << c.what;
-        EXPECT_EQ(file.formatRow, c.formatRow) << c.what;
+        const ExportFile exported = exportFile(c.url, c.chosenRow);
+        EXPECT_EQ(exported.path.toStdString(), c.path) << c.what;
+        EXPECT_EQ(exported.formatRow, c.formatRow) << c.what;
     }
+}
+
+// A format picked in the export dialog's box changes the extension of the name in the name field and
+// nothing else; a name without an export format's extension gets the picked one added.
+TEST(DialogFilePath, APickedFormatGivesTheNameItsExtension)
+{
+    const struct {
+        const char* name;
+        int row;
+        const char* becomes;
+    } cases[] = {
+        {"duckcopy.obj", fbxBinary, "duckcopy.fbx"},
+        {"duckcopy.fbx", fbxAscii, "duckcopy.fbx"},
+        {"CUBE.DAE", obj, "CUBE.obj"},
+        {"x.glb", stl, "x.stl"},
+        {"packed", glb, "packed.glb"},
+        {"packed.", glb, "packed.glb"},
+        {"cube.v2", collada, "cube.v2.dae"},
+        {"%78.obj", plyBinary, "%78.ply"},
+        {"a#b?c %20d", obj, "a#b?c %20d.obj"},
+        {"/home/me/v1.2/packed", fbxBinary, "/home/me/v1.2/packed.fbx"},
+        {"", obj, ""},
+        {"kept", -1, "kept"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameWithExportExtension(QString::fromUtf8(c.name), c.row).toStdString(), c.becomes) << c.name;
+}
+
+// What a text typed into the window's own file dialog names, seen from the folder it lists: the characters
+// as typed, a path from the root as it is, anything else below the folder.
+TEST(DialogFilePath, ATypedNameIsAPathAsTyped)
+{
+    const struct {
+        const char* folder;
+        const char* typed;
+        const char* path;
+    } cases[] = {
+        {"/tmp/models", "box.fbx", "/tmp/models/box.fbx"},
+        {"/tmp/models", "/home/me/box.fbx", "/home/me/box.fbx"},
+        {"/tmp/models", "%78.dae", "/tmp/models/%78.dae"},
+        {"/tmp/models", "a#b?c %20d", "/tmp/models/a#b?c %20d"},
+        {"/tmp/models", "sub/../x.obj", "/tmp/models/x.obj"},
+        {"/tmp/models", "../other/", "/tmp/other"},
+        {"/tmp/models", "//home//me/x.obj", "/home/me/x.obj"},
+        {"/", "x.obj", "/x.obj"},
+        {"/tmp/a b#c", "d e.obj", "/tmp/a b#c/d e.obj"},
+        {"/tmp/models", "", ""},
+        {"/tmp/models", "   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedDialogPath(c.folder, QString::fromUtf8(c.typed)).toStdString(), c.path) << c.typed;
 }

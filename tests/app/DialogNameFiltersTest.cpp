@@ -6,8 +6,8 @@
 
 namespace {
 
-// Whether a file dialog that takes the filter's patterns as shell wildcards, as the in-window dialog's
-// folder model and the GTK chooser do, lists the file.
+// Whether a file dialog that takes the filter's patterns as case-sensitive shell wildcards, as the GTK
+// chooser and the portal do, lists the file.
 bool listed(const QString& filter, const QString& fileName)
 {
     const QString patterns = filter.mid(filter.lastIndexOf('(') + 1).chopped(1);
@@ -19,8 +19,8 @@ bool listed(const QString& filter, const QString& fileName)
 
 } // namespace
 
-// The dialogs list a model file whatever the case of its extension, and the in-window dialog shows the
-// filters as they were written.
+// The desktop's dialogs list a model file whatever the case of its extension, and the window's own dialog
+// shows the filters as they were written.
 TEST(DialogNameFilters, ListExtensionsOfAnyCaseAndReadAsWritten)
 {
     const QString collada = "COLLADA 3D Asset Exchange Schema (*.dae)";
@@ -45,4 +45,23 @@ TEST(DialogNameFilters, ListExtensionsOfAnyCaseAndReadAsWritten)
     };
     for (const auto& f : files)
         EXPECT_EQ(listed(anyCaseNameFilter(f.filter), f.file), f.listed) << f.file.toStdString();
+}
+
+// The window's own dialog lists by the patterns in a filter's last parentheses: a format name with
+// parentheses of its own ("Autodesk FBX (binary)") lists the files of its extension.
+TEST(DialogNameFilters, PatternsAreWhatTheLastParenthesesHold)
+{
+    const struct {
+        QString filter;
+        QStringList patterns;
+    } cases[] = {
+        {"Autodesk FBX (binary) (*.fbx)", {"*.fbx"}},
+        {anyCaseNameFilter("Stanford Polygon Library (binary) (*.ply)"), {"*.ply"}},
+        {"3d files (*.dae *.fbx *.glb )", {"*.dae", "*.fbx", "*.glb"}},
+        {"All files (*)", {"*"}},
+        {"*.obj *.stl", {"*.obj", "*.stl"}},
+        {"Nothing ()", {"*"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameFilterPatterns(c.filter), c.patterns) << c.filter.toStdString();
 }

@@ -34,23 +34,8 @@ void openExportFromSidebar(QQuickView& view)
     ASSERT_NE(entry, nullptr);
     clickItem(view, entry);
     QObject* dialog = named(view, "fileSaveDialog");
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool() && waitFrames(view, 1); }))
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool() && waitFrames(view, 1); }))
         << "the export dialog opens";
-}
-
-// The open in-window dialog's format box; null when none is open.
-QQuickItem* formatBox(QQuickView& view)
-{
-    QObject* popup = openInWindowFileDialog(view);
-    auto* footer = popup ? popup->property("footer").value<QQuickItem*>() : nullptr;
-    return findItem(footer, [](QQuickItem* item) { return item->inherits("QQuickComboBox"); });
-}
-
-// The text the open dialog's format box shows.
-QString shownFormat(QQuickView& view)
-{
-    QQuickItem* box = formatBox(view);
-    return box ? box->property("displayText").toString() : QString();
 }
 
 // Clicks the open dialog's accept button, which reads "Export".
@@ -90,7 +75,7 @@ TEST(ExportDialogRoad, ReplacingTheSourceFileAsksFirst)
         QObject* exportDialog = named(view, "fileSaveDialog");
         EXPECT_EQ(exportDialog->property("selectedFile").toUrl().toLocalFile(), cubePath);
         EXPECT_EQ(buttonReading(view, "Open"), nullptr);
-        ASSERT_NE(formatBox(view), nullptr) << "the dialog has a format box";
+        ASSERT_NE(fileDialogFormatBox(view), nullptr) << "the dialog has a format box";
         EXPECT_EQ(shownFormat(view), "Wavefront OBJ format (*.obj)");
         // The window starts in the dark theme; the dialog's face is dark too.
         QObject* popup = openInWindowFileDialog(view);
@@ -124,11 +109,11 @@ TEST(ExportDialogRoad, ReplacingTheSourceFileAsksFirst)
         QQuickItem* sidebar = qobject_cast<QQuickItem*>(named(view, "sidebar"));
         clickItem(view, findItem(sidebar, "label", QStringLiteral("Import")));
         QObject* importDialog = named(view, "fileLoadDialog");
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool() && waitFrames(view, 1); }));
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("opened").toBool() && waitFrames(view, 1); }));
         EXPECT_NE(buttonReading(view, "Import"), nullptr);
         EXPECT_EQ(buttonReading(view, "Open"), nullptr);
         clickItem(view, buttonReading(view, "Cancel"));
-        EXPECT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+        EXPECT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
@@ -194,26 +179,6 @@ TEST(ExportDialogRoad, TypedNamesAndPathsAreWrittenWhereTheyPoint)
 }
 
 namespace {
-
-// The names the in-window dialog's file list shows.
-QStringList listedFiles(QQuickView& view)
-{
-    QStringList names;
-    QObject* popup = openInWindowFileDialog(view);
-    auto* list = popup ? popup->findChild<QQuickItem*>("fileDialogListView") : nullptr;
-    if (!list)
-        return names;
-    QList<QQuickItem*> pending{list};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName().startsWith("fileDialogDelegate"))
-            names.append(item->property("file").toUrl().fileName());
-        pending += item->childItems();
-    }
-    names.sort();
-    return names;
-}
-
 
 // Debian's sample of a Collada model whose extension is in capitals.
 const QString upperCaseColladaSample = "/usr/share/assimp/models/Collada/cube_with_2UVs.DAE";
@@ -339,13 +304,9 @@ TEST(ExportDialogRoad, TypedExtensionPicksTheFormatWritten)
 
         // A format picked in the box gives a bare name its extension and is the format written.
         ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
-        clickItem(view, formatBox(view));
         const QString glb = "GL Transmission Format v2 (binary) (*.glb)";
-        QQuickItem* choice = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (choice = buttonReading(view, glb)) && waitFrames(view, 1); }))
-            << "the box lists the formats as they read";
-        clickItem(view, choice);
-        ASSERT_TRUE(waitUntil([&] { return shownFormat(view) == glb; }));
+        ASSERT_TRUE(pickFormatWithPointer(view, glb)) << "the box lists the formats as they read";
+        EXPECT_EQ(shownFormat(view), glb);
         typeFileName(view, "picked");
         typeKey(view, Qt::Key_Return);
         const QString picked = QDir(folder.path()).filePath("picked.glb");

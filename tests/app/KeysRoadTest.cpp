@@ -165,7 +165,7 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAlone)
         EXPECT_TRUE(fileBytes(exportPath).contains("\nvt ")) << "an OBJ file";
         EXPECT_EQ(after.erase("packed.obj") + after.erase("packed.mtl"), 2u) << "the model and its library";
         EXPECT_EQ(after, before) << "no other file of the folder changed";
-        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("opened").toBool(); }));
 
         // A typed ".fbx" with the OBJ format chosen: an FBX file.
         reports.notifications.clear();
@@ -190,8 +190,10 @@ TEST(KeysRoad, OpenPackExportUndoRedoAndQuitOnKeysAlone)
     EXPECT_TRUE(watch.clean()) << watch.report();
 }
 
-// However the replace question is answered (Cancel, Escape, Replace), the window's hotkeys act right
-// after it: Ctrl+S opens the export again, and at the end D shows the Stash.
+// However the replace question is answered, by the pointer or by keys, the window's hotkeys act right
+// after it: Ctrl+S opens the export again, and at the end D shows the Stash. The question opens with the
+// keys on "Cancel": Return and Space press the answer that has the keys, Tab moves to the other one, Escape
+// cancels.
 TEST(KeysRoad, HotkeysActAfterEveryAnswerToTheReplaceQuestion)
 {
     QTemporaryDir folder;
@@ -203,25 +205,135 @@ TEST(KeysRoad, HotkeysActAfterEveryAnswerToTheReplaceQuestion)
         CoreReports reports;
         QObject* exportDialog = named(view, "fileSaveDialog");
         QObject* question = named(view, "replaceFileDialog");
-        const auto answers = {std::make_pair("Cancel", false), std::make_pair("Escape", false),
-                              std::make_pair("Replace", true)};
-        for (const auto& [answer, writes] : answers) {
+        const struct {
+            const char* answer;
+            std::vector<Qt::Key> keys; // none: a click on the button that reads the answer
+            bool writes;
+        } answers[] = {
+            {"Cancel", {}, false},          {"Escape", {Qt::Key_Escape}, false},
+            {"Return", {Qt::Key_Return}, false}, {"Space", {Qt::Key_Space}, false},
+            {"Tab, Return", {Qt::Key_Tab, Qt::Key_Return}, true}, {"Tab, Space", {Qt::Key_Tab, Qt::Key_Space}, true},
+            {"Tab, Tab, Return", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, false}, {"Replace", {}, true},
+        };
+        for (const auto& a : answers) {
             ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier))
-                << "Ctrl+S opens the export before the answer " << answer;
+                << "Ctrl+S opens the export before the answer " << a.answer;
             typeKey(view, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks";
-            if (QString(answer) == "Escape")
-                typeKey(view, Qt::Key_Escape);
-            else
-                clickItem(view, buttonReading(view, answer));
-            ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); })) << answer;
-            EXPECT_EQ(waitUntil([&] { return !reports.notifications.empty(); }, writes ? 30000 : 500), writes)
-                << answer;
+            ASSERT_NE(keysAt(view), nullptr);
+            EXPECT_EQ(keysAt(view)->objectName(), "keepButton") << "the keys start on Cancel";
+            if (a.keys.empty())
+                clickItem(view, buttonReading(view, a.answer));
+            for (const Qt::Key key : a.keys)
+                typeKey(view, key);
+            ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); })) << a.answer;
+            EXPECT_EQ(waitUntil([&] { return !reports.notifications.empty(); }, a.writes ? 30000 : 500), a.writes)
+                << a.answer;
             reports.notifications.clear();
         }
         typeKey(view, Qt::Key_D);
         EXPECT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts after the last answer";
         EXPECT_TRUE(quitDialogs(view).empty());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// The file dialogs on keys alone, each key typed straight after the one before it, with no wait for a
+// dialog to show: a full path typed into the import loads that model; Tab and Up in the export pick the
+// binary FBX format, and Return writes the name with that extension in that format and changes no other
+// file; a format picked by keys, Shift+Tab back to the name, Ctrl+A and a new name writes that name with the
+// picked format's extension; "%78.obj" is a name, written beside an untouched "x.obj"; Return on the
+// loaded file asks, Return then cancels and the keys work on; Tab and Return replace the file.
+TEST(KeysRoad, FileDialogsDoOnKeysAloneWhatTheyShow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString modelPath = writeModelFile(folder, "duckcopy.obj", cubeObj);
+    writeModelFile(folder, "x.obj", cubeObj);
+    writeModelFile(folder, "apple.glb", "glTF");
+    writeModelFile(folder, "notes.txt", "keep");
+    const QDir dir(folder.path());
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        CoreReports reports;
+        const auto exported = [&](const QString& name) {
+            EXPECT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+            if (!reports.notifications.empty())
+                EXPECT_EQ(reports.notifications.back().second.toStdString(), ("Scene exported to: " + dir.filePath(name)).toStdString());
+            reports.notifications.clear();
+        };
+        const auto onlyAdded = [&](const std::map<QString, QByteArray>& before, const QStringList& names) {
+            std::map<QString, QByteArray> after = folderFiles(folder.path());
+            for (const QString& name : names)
+                EXPECT_EQ(after.erase(name), 1u) << name.toStdString() << " was written";
+            EXPECT_EQ(after, before) << "no other file of the folder changed";
+        };
+
+        // 1. The import: a full path at once.
+        typeKey(view, Qt::Key_O, Qt::ControlModifier);
+        typeText(view, modelPath);
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !reports.switches.empty(); }, 30000)) << "the typed model loads";
+        ASSERT_EQ(reports.loads.size(), 1u);
+        EXPECT_EQ(reports.loads.front().path, modelPath);
+
+        // 2. Tab to the format box, Up to the binary FBX format, Return.
+        std::map<QString, QByteArray> before = folderFiles(folder.path());
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_Tab);
+        for (int up = 0; up < 5; ++up)
+            typeKey(view, Qt::Key_Up);
+        EXPECT_EQ(shownFormat(view), "Autodesk FBX (binary) (*.fbx)");
+        EXPECT_EQ(fileNameField(view)->property("text").toString(), "duckcopy.fbx");
+        typeKey(view, Qt::Key_Return);
+        exported("duckcopy.fbx");
+        EXPECT_TRUE(fileBytes(dir.filePath("duckcopy.fbx")).startsWith("Kaydara FBX Binary"));
+        onlyAdded(before, {"duckcopy.fbx"});
+
+        // 3. A format picked by keys, back to the name, a new name.
+        before = folderFiles(folder.path());
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_Tab);
+        typeKey(view, Qt::Key_Up);
+        // Shift+Tab, as the keyboard sends it.
+        typeKey(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        typeKey(view, Qt::Key_A, Qt::ControlModifier);
+        typeText(view, "newname");
+        typeKey(view, Qt::Key_Return);
+        exported("newname.glb");
+        EXPECT_TRUE(fileBytes(dir.filePath("newname.glb")).startsWith("glTF"));
+        onlyAdded(before, {"newname.glb"});
+
+        // 4. A name that reads like URL text is a name.
+        before = folderFiles(folder.path());
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_A, Qt::ControlModifier);
+        typeText(view, "%78.obj");
+        typeKey(view, Qt::Key_Return);
+        exported("%78.obj");
+        EXPECT_TRUE(fileBytes(dir.filePath("%78.obj")).contains("\nvt "));
+        onlyAdded(before, {"%78.obj", "%78.mtl"});
+
+        // 5. Return on the loaded file asks; Return cancels; Tab and Return replace.
+        QObject* question = named(view, "replaceFileDialog");
+        before = folderFiles(folder.path());
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_Return);
+        EXPECT_TRUE(question->property("visible").toBool()) << "the export asks";
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); })) << "Return answers";
+        EXPECT_TRUE(waitFrames(view, 2));
+        EXPECT_TRUE(reports.notifications.empty()) << "Return cancelled";
+        EXPECT_EQ(folderFiles(folder.path()), before);
+        typeKey(view, Qt::Key_S, Qt::ControlModifier);
+        typeKey(view, Qt::Key_Return);
+        typeKey(view, Qt::Key_Tab);
+        typeKey(view, Qt::Key_Return);
+        exported("duckcopy.obj");
+        EXPECT_NE(fileBytes(modelPath), before.at("duckcopy.obj")) << "the file was replaced";
+        EXPECT_EQ(fileBytes(dir.filePath("x.obj")), QByteArray(cubeObj));
+        EXPECT_EQ(fileBytes(dir.filePath("notes.txt")), "keep");
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();
@@ -243,8 +355,9 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
             << "Ctrl+O opens the import";
         QQuickItem* cancel = fileDialogButton(view, "Cancel");
         ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(waitFrames(view, 1));
         clickItem(view, cancel);
-        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));
         ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier))
             << "Ctrl+O acts right after the cancelled import";
         ASSERT_TRUE(typePathIntoFileDialog(view, modelPath));
@@ -275,7 +388,7 @@ TEST(KeysRoad, HotkeysActRightAfterACancelledDialogAndACommittedValue)
         QObject* exportDialog = named(view, "fileSaveDialog");
         ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier)) << "Ctrl+S opens the export";
         typeKey(view, Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); })) << "Escape cancels the export";
+        ASSERT_TRUE(waitUntil([&] { return !exportDialog->property("opened").toBool(); })) << "Escape cancels the export";
         EXPECT_TRUE(quitDialogs(view).empty()) << "the dialog's Escape does not reach the window";
         typeKey(view, Qt::Key_D);
         ASSERT_TRUE(waitUntil([&] { return shown(view, "dashboard"); })) << "D acts right after the cancelled export";

@@ -183,7 +183,7 @@ TEST(PackRoad, DroppedModelIsPackedShownInTheUVViewAndExportedWithItsPackedUVs)
         const QString exported = "Scene exported to: " + exportPath;
         EXPECT_EQ(reports.notifications.front().first, 1) << reports.notifications.front().second.toStdString();
         EXPECT_EQ(reports.notifications.front().second, exported);
-        EXPECT_FALSE(exportDialog->property("visible").toBool());
+        EXPECT_FALSE(exportDialog->property("opened").toBool());
         EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 1, exported); }));
         ASSERT_TRUE(QFileInfo::exists(exportPath));
 
@@ -263,7 +263,7 @@ TEST(PackRoad, ModelChosenInTheImportDialogLoads)
         CoreReports reports;
         QTest::keyClick(&view, Qt::Key_Return);
         // The dialog closes and the load runs under the overlay.
-        EXPECT_FALSE(importDialog->property("visible").toBool());
+        EXPECT_FALSE(importDialog->property("opened").toBool());
         EXPECT_TRUE(named(view, "loaderOverlay")->property("running").toBool());
         ASSERT_TRUE(waitUntil([&] { return !reports.loads.empty(); }, 30000));
         EXPECT_TRUE(reports.loads.front().success);

@@ -165,14 +165,14 @@ QQuickItem* buttonReadingUnder(QQuickItem* under, const QString& text)
 
 QQuickItem* fileDialogButton(QQuickView& view, const QString& label)
 {
-    QQuickItem* buttons = findItem(view.contentItem(), [](QQuickItem* item) { return item->inherits("QQuickDialogButtonBox"); });
-    return buttonReadingUnder(buttons, label);
+    QObject* dialog = openInWindowFileDialog(view);
+    return dialog ? buttonReadingUnder(dialog->property("contentItem").value<QQuickItem*>(), label) : nullptr;
 }
 
 bool hotkeyOpens(QQuickView& view, QObject* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     typeKey(view, key, modifiers);
-    return dialog && waitUntil([&] { return dialog->property("visible").toBool(); }) && waitFrames(view, 1);
+    return dialog && waitUntil([&] { return dialog->property("opened").toBool(); }) && waitFrames(view, 1);
 }
 
 int pixelsDrawnBy(QQuickView& view, const char* name)
@@ -306,7 +306,7 @@ QQuickItem* buttonReading(QQuickView& view, const QString& text)
 
 QQuickItem* fileNameField(QQuickView& view)
 {
-    return findItem(view.contentItem(), "objectName", QStringLiteral("fileNameTextField"));
+    return findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogNameField"));
 }
 
 void typeFileName(QQuickView& view, const QString& text)
@@ -321,10 +321,88 @@ void typeFileName(QQuickView& view, const QString& text)
 
 QObject* openInWindowFileDialog(QQuickView& view)
 {
-    for (QObject* child : view.children())
-        if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
-            return child;
+    const auto dialogs = view.rootObject()->findChildren<QObject*>(QStringLiteral("inWindowFileDialog"));
+    for (QObject* dialog : dialogs)
+        if (dialog->property("visible").toBool())
+            return dialog;
     return nullptr;
+}
+
+QQuickItem* fileDialogFormatBox(QQuickView& view)
+{
+    return findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogFormatBox"));
+}
+
+QString shownFormat(QQuickView& view)
+{
+    QQuickItem* box = fileDialogFormatBox(view);
+    return box ? box->property("displayText").toString() : QString();
+}
+
+QQuickItem* openFormatList(QQuickView& view)
+{
+    return findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogFormatList"));
+}
+
+QStringList listedFiles(QQuickView& view)
+{
+    QStringList names;
+    QQuickItem* list = findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogList"));
+    if (!list || list->property("listing").toBool())
+        return names;
+    // Every row, also those scrolled out of sight: the list's rows hold the names.
+    auto* rows = list->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>())
+        if (row->objectName() == "fileDialogRow" && row->isVisible())
+            names.append(row->property("fileName").toString());
+    names.sort();
+    return names;
+}
+
+QStringList folderBarSteps(QQuickView& view)
+{
+    QStringList steps;
+    QQuickItem* bar = findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogFolderBar"));
+    QList<QQuickItem*> pending{bar};
+    std::vector<QQuickItem*> found;
+    while (bar && !pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == "fileDialogFolderStep")
+            found.push_back(item);
+        pending += item->childItems();
+    }
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x(); });
+    for (QQuickItem* step : found)
+        steps.append(step->property("text").toString());
+    return steps;
+}
+
+bool pickFormatWithPointer(QQuickView& view, const QString& label)
+{
+    QQuickItem* box = fileDialogFormatBox(view);
+    if (!box)
+        return false;
+    clickItem(view, box);
+    QQuickItem* entry = nullptr;
+    const bool listed = waitUntil([&] {
+        QQuickItem* list = openFormatList(view);
+        entry = list ? findItem(list, [&](QQuickItem* item) {
+            return item->objectName() == "fileDialogFormatEntry" && item->property("text").toString() == label;
+        })
+                     : nullptr;
+        // The list has opened fully: its entries no longer move.
+        return entry && list->window() && waitFrames(view, 2);
+    });
+    if (!listed)
+        return false;
+    clickItem(view, entry);
+    return waitUntil([&] { return !openFormatList(view); });
+}
+
+QQuickItem* keysAt(QQuickView& view)
+{
+    return view.activeFocusItem();
 }
 
 namespace {

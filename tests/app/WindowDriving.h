@@ -62,7 +62,7 @@ void typeText(QQuickView& view, const QString& text);
 // when the dialog offers no location field.
 bool typePathIntoFileDialog(QQuickView& view, const QString& path);
 
-// The button of the open file dialog that reads `label`; null when no dialog shows one.
+// The button of the window's open file dialog that reads `label`; null when no dialog shows one.
 QQuickItem* fileDialogButton(QQuickView& view, const QString& label);
 
 // Types the hotkey and waits until the dialog it opens is on screen, one frame drawn.
@@ -118,20 +118,35 @@ QRect areaOf(const QQuickItem* item);
 // A synthesized left click (or of `button`) on the middle of the item.
 void clickItem(QQuickView& view, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 
-// Qt's in-window file dialogs (drawn where the desktop offers none, as under Xvfb).
+// The window's own file dialogs (drawn where the desktop offers none, as under Xvfb).
 
 // The visible button that reads `text` (a dialog's accept button, a question's answer); null when none.
 QQuickItem* buttonReading(QQuickView& view, const QString& text);
 
-// In the open export dialog, which takes the keys in its name field: Ctrl+A selects what the field holds
+// In the open file dialog, which takes the keys in its name field: Ctrl+A selects what the field holds
 // and `text` is typed over it, as a user types them straight after the dialog opened (no Return).
 void typeFileName(QQuickView& view, const QString& text);
 
-// The open in-window dialog's name field; null when none is shown.
-QQuickItem* fileNameField(QQuickView& view);
-
-// The open in-window file dialog's popup (its `background` is the dialog's face); null when none is open.
+// The open file dialog (the import's or the export's), its name field, its format box and what the box
+// shows, and the open list of the box; null or empty when none is shown.
 QObject* openInWindowFileDialog(QQuickView& view);
+QQuickItem* fileNameField(QQuickView& view);
+QQuickItem* fileDialogFormatBox(QQuickView& view);
+QString shownFormat(QQuickView& view);
+QQuickItem* openFormatList(QQuickView& view);
+
+// The names the open file dialog lists, sorted; empty while it lists its folder.
+QStringList listedFiles(QQuickView& view);
+
+// The steps of the open file dialog's folder bar, as they read, from the root.
+QStringList folderBarSteps(QQuickView& view);
+
+// Picks a format of the open dialog's box with the pointer, as a user does: a click on the box, a click on
+// the entry that reads `label`. False when the list or the entry did not show.
+bool pickFormatWithPointer(QQuickView& view, const QString& label);
+
+// The item that has the keys.
+QQuickItem* keysAt(QQuickView& view);
 
 // The children of the root that run the quit confirmation (made at run time, so found by their function).
 std::vector<QQuickItem*> quitDialogs(QQuickView& view);

@@ -444,12 +444,16 @@ TEST(WorkbenchRoad, SidebarOpensTheFileDialogsAndTheToggleSwitchesTheViews)
             QObject* dialog = named(view, dialogName);
             ASSERT_NE(dialog, nullptr);
             clickItem(view, entry);
-            ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); })) << label << " opens";
+            ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); })) << label << " opens";
             if (QString::fromLatin1(dialogName) == "fileSaveDialog") {
                 EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), cubePath);
+                EXPECT_EQ(fileNameField(view)->property("text").toString(), "cube.obj");
             }
-            QMetaObject::invokeMethod(dialog, "reject");
-            ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+            QQuickItem* cancel = fileDialogButton(view, "Cancel");
+            ASSERT_NE(cancel, nullptr);
+            ASSERT_TRUE(waitFrames(view, 1));
+            clickItem(view, cancel);
+            ASSERT_TRUE(waitUntil([&] { return !dialog->property("opened").toBool(); }));
         }
 
         // The picture of the views at rest after the fade of a switch.

@@ -63,7 +63,14 @@ Item {
         // The panels that open over the window, by the name the window gives them.
         readonly property var openable: ["dashboard", "fileLoadDialog", "fileSaveDialog", "matcaps_menu", "objectOutliner",
                                          "programOptions"]
-        function openPanels() { return openable.filter(name => named(name).visible) }
+        // The file dialogs tell that they are open, the panels that they show.
+        function openPanels() { return openable.filter(name => named(name).opened ?? named(name).visible) }
+        // Accepts the window's own open file dialog with the name its field shows, as its accept button does.
+        function acceptFileDialog(dialog) {
+            const accept = findChild(dialog, "fileDialogAcceptButton")
+            verify(accept, "the dialog has an accept button")
+            accept.clicked()
+        }
         function childList() { return Array.prototype.slice.call(window.children) }
         function quitDialogs() { return childList().filter(child => child.returnControl !== undefined) }
         function backdrop() { return ItemSearch.findItem(window, item => String(item.source).includes("dragdrop_")).parent }
@@ -178,19 +185,20 @@ Item {
             const dialog = findChild(window, "fileSaveDialog")
             renderer.sceneActive = false
             signaling.showFileSaveDialog()
-            verify(!dialog.visible, "no scene, no dialog")
+            verify(!dialog.opened, "no scene, no dialog")
             renderer.sceneActive = true
             renderer.currentScenePath = data.path
             renderer.currentSceneFilter = 1
             signaling.showFileSaveDialog()
-            verify(dialog.visible)
+            tryVerify(() => dialog.opened)
             // The URL names the file itself: nothing of the name became a query or a fragment.
             const asPath = url => decodeURIComponent(String(url).replace(/^file:\/\//, ""))
             verify(String(dialog.selectedFile).startsWith("file:///"))
             compare(asPath(dialog.selectedFile), data.path)
             compare(dialog.selectedNameFilter.index, 1)
-            dialog.accept()
-            tryVerify(() => !dialog.visible)
+            compare(findChild(dialog, "fileDialogNameField").text, data.path.substring(data.path.lastIndexOf("/") + 1))
+            acceptFileDialog(dialog)
+            tryVerify(() => !dialog.opened)
             const saves = renderer.callsNamed("saveSceneAs")
             compare(saves.length, 1)
             compare([asPath(saves[0].args[0]), saves[0].args[1]], [data.path, 1])
@@ -200,7 +208,7 @@ Item {
         // dialog has asked about the file it gave back, so only other files make the window ask.
         function test_exportAsksBeforeReplacing_data() {
             return [
-                { tag: "in-window dialog", inWindow: true, existing: ["/tmp/model.obj"], asks: true },
+                { tag: "window's own dialog", inWindow: true, existing: ["/tmp/model.obj"], asks: true },
                 { tag: "desktop dialog, the chosen file", inWindow: false, existing: ["/tmp/model.obj"], asks: false },
                 { tag: "desktop dialog, a file beside it", inWindow: false, existing: ["/tmp/model.obj", "/tmp/model.mtl"],
                   asks: true },
@@ -209,17 +217,12 @@ Item {
         }
 
         function test_exportAsksBeforeReplacing(data) {
-            const dialog = findChild(window, "fileSaveDialog")
             const question = findChild(window, "replaceFileDialog")
             renderer.sceneActive = true
-            renderer.currentScenePath = "/tmp/model.obj"
-            renderer.inWindowDialogs = data.inWindow
             renderer.existingFiles = data.existing
             for (const answer of data.asks ? ["reject", "accept"] : ["none"]) {
                 renderer.clear()
-                signaling.showFileSaveDialog()
-                dialog.accept()
-                tryVerify(() => !dialog.visible)
+                window.exportToChosenFile("file:///tmp/model.obj", 0, data.inWindow)
                 compare(question.opened || question.visible, data.asks)
                 if (data.asks) {
                     compare(question.existingFiles, data.existing)
@@ -230,7 +233,6 @@ Item {
                 compare(renderer.callsNamed("saveSceneAs").length, answer === "reject" ? 0 : 1, answer)
             }
             renderer.existingFiles = []
-            renderer.inWindowDialogs = true
         }
 
         // Signals that only pass something on, each with what it must change.
@@ -279,16 +281,14 @@ Item {
         function test_importDialogLoadsTheChosenFile() {
             const dialog = findChild(window, "fileLoadDialog")
             signaling.showFileOpenDialog()
-            verify(dialog.visible)
+            tryVerify(() => dialog.opened)
             // What the dialog reports as chosen when it is accepted goes to the core.
-            let chosen = null
-            const takeChoice = () => chosen = String(dialog.selectedFile)
-            dialog.accepted.connect(takeChoice)
-            dialog.accept()
-            dialog.accepted.disconnect(takeChoice)
-            tryVerify(() => !dialog.visible)
+            findChild(dialog, "fileDialogNameField").text = "/tmp/chosen #1.obj"
+            acceptFileDialog(dialog)
+            tryVerify(() => !dialog.opened)
             verify(findChild(window, "loaderOverlay").running, "the busy overlay runs until the load completes")
-            compare(renderer.callsNamed("fileDropped").map(call => String(call.args[0])), [chosen])
+            compare(renderer.callsNamed("fileDropped").map(call => String(call.args[0])), [String(dialog.selectedFile)])
+            compare(decodeURIComponent(String(dialog.selectedFile).replace(/^file:\/\//, "")), "/tmp/chosen #1.obj")
         }
 
         function test_keys() {

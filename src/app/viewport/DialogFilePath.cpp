@@ -2,22 +2,13 @@
 
 #include <FileFormatHandler.h>
 
+#include <QDir>
+
 #include <optional>
 
 QString localFilePath(const QUrl& url)
 {
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    if (!url.scheme().isEmpty() || !url.host().isEmpty())
-        return {};
-    QString path = url.path(QUrl::FullyDecoded);
-    if (!path.startsWith('/'))
-        return {};
-    if (url.hasQuery())
-        path += '?' + url.query(QUrl::FullyDecoded);
-    if (url.hasFragment())
-        path += '#' + url.fragment(QUrl::FullyDecoded);
-    return path;
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 namespace {
@@ -45,14 +36,11 @@ int exportRowOfName(const QString& name, int chosenRow)
 
 ExportFile exportFile(const QUrl& url, int chosenRow)
 {
-    QString path = localFilePath(url);
+    const QString path = localFilePath(url);
     const QString extension = rowExtension(chosenRow);
     const int format = extension.isEmpty() ? -1 : chosenRow;
     if (path.isEmpty())
         return {{}, format};
-    const qsizetype typedFromRoot = path.indexOf(QLatin1String("//"));
-    if (typedFromRoot >= 0)
-        path = path.mid(typedFromRoot + 1);
     const QString name = path.mid(path.lastIndexOf('/') + 1);
     if (name.isEmpty() || format < 0)
         return {path, format};
@@ -60,4 +48,22 @@ ExportFile exportFile(const QUrl& url, int chosenRow)
         return {path, named};
     // A name ending in a dot only lacks the extension itself.
     return {path + (name.endsWith('.') ? extension : '.' + extension), chosenRow};
+}
+
+QString nameWithExportExtension(const QString& name, int row)
+{
+    const QString extension = rowExtension(row);
+    if (name.isEmpty() || extension.isEmpty())
+        return name;
+    if (exportRowOfName(name, row) >= 0)
+        return name.left(name.lastIndexOf('.') + 1) + extension;
+    return name + (name.endsWith('.') ? extension : '.' + extension);
+}
+
+QString typedDialogPath(const QString& folder, const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return {};
+    // QDir::cleanPath works on the text alone: no character of a name is interpreted.
+    return QDir::cleanPath(typed.startsWith('/') ? typed : folder + '/' + typed);
 }

@@ -51,3 +51,13 @@ QString readableNameFilter(const QString& filter)
         return result;
     });
 }
+
+QStringList nameFilterPatterns(const QString& filter)
+{
+    const QString readable = readableNameFilter(filter);
+    const qsizetype open = readable.lastIndexOf('(');
+    const QString patterns = open >= 0 && readable.endsWith(')') ? readable.mid(open + 1, readable.size() - open - 2)
+                                                                  : readable;
+    QStringList list = patterns.split(' ', Qt::SkipEmptyParts);
+    return list.isEmpty() ? QStringList{QStringLiteral("*")} : list;
+}

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <Uuid.h>
 
@@ -65,10 +66,21 @@ public:
     Q_INVOKABLE int exportTargetFormat(const QString& url, int formatIndex);
     // The files that exist of those an export to `path` writes: the file and what it writes beside it.
     Q_INVOKABLE QStringList filesReplacedByExport(const QString& path, int formatIndex);
-    // Whether Qt Quick draws the FileDialog `dialog` in the window (the desktop offers none).
-    Q_INVOKABLE bool isInWindowDialog(QObject* dialog);
-    // After the in-window dialog opened: its theme, its format box and, in save mode, its name field.
-    Q_INVOKABLE void fitInWindowDialog(QObject* dialog, int materialTheme, const QColor& accent);
+    // Whether the file dialogs are the desktop's own; else the window draws its own (DesktopFileDialogs.h).
+    Q_INVOKABLE bool usesDesktopFileDialogs();
+    // The folder the window's own file dialog shows first: the working folder.
+    Q_INVOKABLE QString fileDialogStartFolder();
+    // What a text typed into the window's own file dialog names, seen from `folder`: "path", its file URL
+    // "url", and whether it is an existing "isFolder" or "isFile" (DialogFilePath.h).
+    Q_INVOKABLE QVariantMap fileDialogTarget(const QString& folder, const QString& typed);
+    // A dialog name filter as it reads, and the patterns it matches, without regard to case
+    // (DialogNameFilters.h).
+    Q_INVOKABLE QString readableNameFilter(const QString& filter);
+    Q_INVOKABLE QStringList nameFilterPatterns(const QString& filter);
+    // The export format row a file name asks for by its extension (-1: none), and the name with the
+    // extension of the format row picked for it (DialogFilePath.h).
+    Q_INVOKABLE int exportFormatOfName(const QString& name, int formatIndex);
+    Q_INVOKABLE QString nameWithExportFormat(const QString& name, int formatIndex);
     Q_INVOKABLE QString getCurrentSceneId();
     Q_INVOKABLE QString getCurrentScenePath();
     Q_INVOKABLE std::uint32_t getcurrentSceneFilter();

@@ -1,12 +1,17 @@
-// The viewport item's invokables for the import and export dialogs: where an export writes, what it
-// would replace, and the in-window dialog's fitting.
+// The viewport item's invokables for the import and export dialogs: which dialog the window shows, what a
+// name typed into its own dialog names, how its format box reads and changes a name, where an export
+// writes and what it would replace.
 #include "FboInSGRenderer.h"
 
+#include "DesktopFileDialogs.h"
 #include "DialogFilePath.h"
-#include "InWindowFileDialog.h"
+#include "DialogNameFilters.h"
 
 #include <ExportCompanions.h>
 #include <FileFormatHandler.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <string>
@@ -51,13 +56,44 @@ QStringList FboInSGRenderer::filesReplacedByExport(const QString& path, int form
     return existing;
 }
 
-bool FboInSGRenderer::isInWindowDialog(QObject* dialog)
+bool FboInSGRenderer::usesDesktopFileDialogs()
 {
-    return isInWindowFileDialog(dialog);
+    return desktopOffersFileDialogs();
 }
 
-void FboInSGRenderer::fitInWindowDialog(QObject* dialog, int materialTheme, const QColor& accent)
+QString FboInSGRenderer::fileDialogStartFolder()
 {
-    if (dialog)
-        fitOpenInWindowFileDialog(dialog, materialTheme, accent);
+    return QDir::currentPath();
+}
+
+QVariantMap FboInSGRenderer::fileDialogTarget(const QString& folder, const QString& typed)
+{
+    const QString path = typedDialogPath(folder, typed);
+    const QFileInfo info(path);
+    return {
+        {QStringLiteral("path"), path},
+        {QStringLiteral("url"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("isFolder"), !path.isEmpty() && info.isDir()},
+        {QStringLiteral("isFile"), !path.isEmpty() && info.isFile()},
+    };
+}
+
+QString FboInSGRenderer::readableNameFilter(const QString& filter)
+{
+    return ::readableNameFilter(filter);
+}
+
+QStringList FboInSGRenderer::nameFilterPatterns(const QString& filter)
+{
+    return ::nameFilterPatterns(filter);
+}
+
+int FboInSGRenderer::exportFormatOfName(const QString& name, int formatIndex)
+{
+    return exportRowOfName(name, formatIndex);
+}
+
+QString FboInSGRenderer::nameWithExportFormat(const QString& name, int formatIndex)
+{
+    return nameWithExportExtension(name, formatIndex);
 }

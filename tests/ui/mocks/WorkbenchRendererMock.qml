@@ -16,7 +16,7 @@ RendererMock {
     property int currentSceneFilter: 0
     property bool uvIconsReady: false
     // The files an export would replace, as filesReplacedByExport answers, and whether the dialogs are
-    // the in-window ones.
+    // the window's own (read when the window is made).
     property var existingFiles: []
     property bool inWindowDialogs: true
     property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
@@ -49,8 +49,18 @@ RendererMock {
     function exportTargetPath(url, formatIndex) { return decodeURIComponent(String(url).replace(/^file:\/\//, "")) }
     function exportTargetFormat(url, formatIndex) { return formatIndex }
     function filesReplacedByExport(path, formatIndex) { return existingFiles }
-    function isInWindowDialog(dialog) { return inWindowDialogs }
-    function fitInWindowDialog(dialog, theme, accent) { record("fitInWindowDialog", arguments) }
+    function usesDesktopFileDialogs() { return !inWindowDialogs }
+    function fileDialogStartFolder() { return "/tmp" }
+    // A typed name below the folder, a path from the root as it is; every name an existing file.
+    function fileDialogTarget(folder, typed) {
+        const path = typed.startsWith("/") ? typed : folder + "/" + typed
+        return { path: path, url: "file://" + path.split("/").map(name => encodeURIComponent(name)).join("/"),
+                 isFolder: false, isFile: true }
+    }
+    function readableNameFilter(filter) { return filter }
+    function nameFilterPatterns(filter) { return ["*"] }
+    function exportFormatOfName(name, formatIndex) { return -1 }
+    function nameWithExportFormat(name, formatIndex) { return name }
     function areUVIconsReady() { record("areUVIconsReady", arguments); return uvIconsReady }
     function getUVNames() { record("getUVNames", arguments); return uvNames }
     function keyAction(key, modifiers) { record("keyAction", arguments) }
