@@ -19,8 +19,6 @@ RendererMock {
     // the in-window ones.
     property var existingFiles: []
     property bool inWindowDialogs: true
-    property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
-                                              editable: true })
 
     function getSceneUnitType() { record("getSceneUnitType", arguments); return sceneUnitType }
     function fileDropped(url) { record("fileDropped", arguments) }
@@ -52,6 +50,5 @@ RendererMock {
     function isInWindowDialog(dialog) { return inWindowDialogs }
     function fitInWindowDialog(dialog, theme, accent) { record("fitInWindowDialog", arguments) }
     function areUVIconsReady() { record("areUVIconsReady", arguments); return uvIconsReady }
-    function getUVNames() { record("getUVNames", arguments); return uvNames }
     function keyAction(key, modifiers) { record("keyAction", arguments) }
 }
