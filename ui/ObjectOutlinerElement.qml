@@ -200,7 +200,7 @@ Item {
                 }
                 objectsModel[outlinerElement.displayIndex].selected = outlinerElement.objSelected
                 dataContainer.shiftPartner = outlinerElement.objId
-                unwrapMenu.updateSettings()
+                dataContainer.showSelection()
             }
             core.requestSynchronize()
         }

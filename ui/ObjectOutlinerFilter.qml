@@ -82,6 +82,7 @@ Rectangle {
             onClicked: {
                 signaling.invertSelection()
                 renderer.requestSynchronize()
+                dataContainer.showSelection()
             }
         }
     }

@@ -59,7 +59,14 @@ Item {
     function shiftSelection(clickedId) {
         signaling.shiftSelect(clickedId, shiftPartner)
         renderer.requestSynchronize()
+        showSelection()
+    }
+
+    // After the outliner changed the selection, the pack panel and the channel names show the objects
+    // selected now: the core announces only the selections made in the viewport.
+    function showSelection() {
         unwrapMenu.updateSettings()
+        uvChannelList.updateChannelNames(renderer.getUVNames())
     }
 
     // Model indices of the rows the list shows, in shown order, on screen or not.

@@ -189,6 +189,10 @@ Rectangle {
                     onClicked: {
                         signaling.selectModified(root.channel)
                         renderer.requestSynchronize()
+                        // The core announces only the viewport's selections: the panel and the names
+                        // follow this one here.
+                        unwrapMenu.updateSettings()
+                        channelList.updateChannelNames(renderer.getUVNames())
                     }
                 }
             }

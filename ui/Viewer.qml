@@ -166,6 +166,7 @@ Rectangle {
             unwrapMenu.hide()
             unitScaleInterface.hide()
             uvChannelList.updateAllChannelIcons()
+            uvChannelList.updateChannelNames(renderer.getUVNames())
         }
         function onObjectSelectionChanged() {
             unwrapMenu.updateSettings()

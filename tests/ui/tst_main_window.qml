@@ -251,6 +251,16 @@ Item {
                                        ["areUVIconsReady", "getUVNames", "getSceneUnitString", "getSceneUnitType"]) },
                 { tag: "selection changed", emit: () => signaling.objectSelectionChanged(),
                   check: () => compare(renderer.calls.map(call => call.name), ["getUVNames"]) },
+                // The names of a scene that is gone leave with it: the core has none and nothing to edit.
+                { tag: "last scene unloaded",
+                  emit: () => {
+                      signaling.switchSceneCompleted("1b4e28ba-2fa1-11d2-883f-0016d3cca427")
+                      renderer.uvNames = JSON.stringify({ c0: "", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "",
+                                                          c7: "", editable: false })
+                      signaling.allScenesUnloaded()
+                  },
+                  check: () => compare(panelWith("updateChannelNames").uvChannelItems.map(tile => [tile.name, tile.nameEditable]),
+                                       Array(8).fill(["", false])) },
             ]
         }
 

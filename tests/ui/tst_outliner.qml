@@ -13,6 +13,7 @@ WindowRoot {
     SettingsGuiMock { id: settingsGui }
     SignalingMock { id: signaling }
     PanelMock { id: unwrapMenu }
+    UVChannelListMock { id: uvChannelList }
     FontLoader { id: roboto_medium; source: "qrc:/Tarvolo/assets/fonts/Roboto-Medium.ttf" }
     FontLoader { id: roboto_regular; source: "qrc:/Tarvolo/assets/fonts/Roboto-Regular.ttf" }
 
@@ -34,6 +35,24 @@ WindowRoot {
                     .includes(name))
                 root.publish()
         }
+    }
+
+    // The ids of the objects selected when the pack panel read its settings and when the names were read.
+    property var selectionWhenRead: ({})
+    function noteSelection(name) {
+        const ids = []
+        for (let i = 0; i < objectsModel.length; ++i)
+            if (objectsModel[i].selected)
+                ids.push(objectsModel[i].id)
+        selectionWhenRead[name] = ids
+    }
+    Connections {
+        target: unwrapMenu
+        function onRecorded(name) { root.noteSelection(name) }
+    }
+    Connections {
+        target: renderer
+        function onRecorded(name) { root.noteSelection(name) }
     }
 
     // The window's root area the panel lives in; tests resize it like the window.
@@ -121,6 +140,8 @@ WindowRoot {
             renderer.clear()
             signaling.clear()
             unwrapMenu.clear()
+            uvChannelList.clear()
+            root.selectionWhenRead = {}
         }
 
         function test_dropShadowBelowThePanel() {
@@ -205,6 +226,10 @@ WindowRoot {
             compare(callList(signaling), data.core)
             // Shift clicks redraw twice: once for the range, once for every click.
             compare(renderer.callsNamed("requestSynchronize").length, data.mods & Qt.ShiftModifier ? 2 : 1)
+            // The channel names follow as the pack panel does, both read once the selection has changed.
+            compare(callList(uvChannelList), [["updateChannelNames", renderer.uvNames]])
+            compare(root.selectionWhenRead["updateSettings"], data.selected)
+            compare(root.selectionWhenRead["getUVNames"], data.selected)
         }
 
         function test_plainClickKeepsHiddenSelections() {
@@ -224,6 +249,7 @@ WindowRoot {
             compare([objectAt(2).hidden, objectAt(2).selected, row(2).objHidden], [true, true, true])
             compare(callList(renderer), [["requestSynchronize"]])
             compare(callList(unwrapMenu), [])
+            compare(callList(uvChannelList), [])
             compare(findChild(outliner, "elementContainer").parent.shiftPartner, 0)
             compare([findChild(row(2), "visButton").x, findChild(row(0), "visButton").x], [38, 16])
             compare([findChild(row(1), "groupFilterButton").visible, findChild(row(2), "groupFilterButton").visible],
@@ -354,11 +380,14 @@ WindowRoot {
             mouseRelease(root, top.x, top.y + 60)
         }
 
+        // Invert changes the selection: the viewport, the pack panel and the names follow; Sort only reorders.
         function test_filterBarButtons() {
             mouseClick(findChild(outliner, "buttonInvert"), 8, 8)
             mouseClick(findChild(outliner, "buttonSort"), 8, 8)
             compare(callList(signaling), [["invertSelection"], ["sortOutlinerItems"]])
-            compare(callList(renderer), [["requestSynchronize"]])
+            compare(callList(renderer), [["requestSynchronize"], ["getUVNames"]])
+            compare(callList(unwrapMenu), [["updateSettings"]])
+            compare(callList(uvChannelList), [["updateChannelNames", renderer.uvNames]])
         }
 
         function test_filterEditEndsWithReturn() {

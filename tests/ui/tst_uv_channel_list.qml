@@ -124,9 +124,15 @@ WindowRoot {
             compare(renderer.callsNamed("switchUVMap").map(call => call.args), [[5]])
             mouseClick(part(5, "deleteArea"), 12, 12)
             compare(renderer.callsNamed("removeUVMap").map(call => call.args), [[5]])
+            // Select modified: the viewport draws the new selection, the pack panel and every tile's name
+            // show it.
+            renderer.clear()
+            renderer.uvNames = namesText({ c5: "modifiedOnes" })
             mouseClick(part(5, "selectModifiedArea"), 12, 12)
             compare(signaling.calls.map(call => [call.name, call.args]), [["selectModified", [5]]])
-            compare(renderer.calls.slice(-1)[0].name, "requestSynchronize")
+            compare(renderer.calls.map(call => call.name), ["requestSynchronize", "getUVNames"])
+            compare(unwrapMenu.calls.map(call => call.name), ["updateSettings"])
+            compare([tile(0).name, tile(5).name, tile(5).nameEditable], ["uv0", "modifiedOnes", true])
             compare(activeTiles(), [5], "the buttons don't switch channels")
         }
 

@@ -268,9 +268,12 @@ QString FboInSGRenderer::getUVNames()
     const uuids::uuid scene = getRendererStorage().getActiveSceneId();
     const std::vector<std::uint32_t> objectIds =
         scene.is_nil() ? std::vector<std::uint32_t>{} : processingObjects(scene);
+    // Without objects (no scene, or the last one unloaded) there is no name to show, and a typed one would
+    // go nowhere.
+    const bool editable = !objectIds.empty();
     QJsonObject names;
     for (std::uint32_t channel = 0; channel < FileIO::numMapChannels(); ++channel) {
-        std::string name = mixedNamesMarker;
+        std::string name = editable ? mixedNamesMarker : "";
         for (std::uint32_t object : objectIds) {
             const std::string& objectName = SceneStorage::get().getMeshStorage(scene, object).uvChannels[channel].name;
             if (name == mixedNamesMarker) {
@@ -282,7 +285,7 @@ QString FboInSGRenderer::getUVNames()
         }
         names.insert(QString("c%1").arg(channel), QString::fromStdString(name));
     }
-    names.insert("editable", true);
+    names.insert("editable", editable);
     return QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact));
 }
 

@@ -424,6 +424,12 @@ TEST_F(ViewportItem, SwitchAndUnloadFollowTheLoadedScenes)
     EXPECT_EQ(item().getSceneUnitString(), "");
     EXPECT_FALSE(item().processUV());
     EXPECT_FALSE(item().quickPack(0, 3));
+    // No scene, no channel names: none to show and none to edit.
+    const QJsonObject names = QJsonDocument::fromJson(item().getUVNames().toUtf8()).object();
+    EXPECT_EQ(names.size(), 9);
+    for (int channel = 0; channel < 8; ++channel)
+        EXPECT_EQ(names[QString("c%1").arg(channel)].toString(), "") << channel;
+    EXPECT_EQ(names["editable"].toBool(true), false);
 }
 
 TEST_F(ViewportItem, ChannelEditsAreClampedAndUndoable)

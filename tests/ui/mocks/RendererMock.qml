@@ -9,6 +9,9 @@ Recorder {
     property string currentSceneId: "00000000-0000-0000-0000-000000000000"
     // What the channel operations answer.
     property bool channelCallResult: true
+    // The channel names of the selection, as getUVNames answers.
+    property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
+                                              editable: true })
 
     function log(message, severity) { record("log", arguments) }
     function setOption(key, value) {
@@ -39,6 +42,7 @@ Recorder {
     function copyUV(source, target) { record("copyUV", arguments); return channelCallResult }
     function quickPack(source, target) { record("quickPack", arguments); return channelCallResult }
     function requestSynchronize() { record("requestSynchronize", arguments) }
+    function getUVNames() { record("getUVNames", arguments); return uvNames }
 
     // Looks: the active look numbers the core reports, base look first.
     property var activeLooks: [5]

@@ -19,8 +19,6 @@ RendererMock {
     // the window's own (read when the window is made).
     property var existingFiles: []
     property bool inWindowDialogs: true
-    property string uvNames: JSON.stringify({ c0: "UVMap", c1: "", c2: "", c3: "", c4: "", c5: "", c6: "", c7: "",
-                                              editable: true })
 
     function getSceneUnitType() { record("getSceneUnitType", arguments); return sceneUnitType }
     function fileDropped(url) { record("fileDropped", arguments) }
@@ -62,6 +60,5 @@ RendererMock {
     function exportFormatOfName(name, formatIndex) { return -1 }
     function nameWithExportFormat(name, formatIndex) { return name }
     function areUVIconsReady() { record("areUVIconsReady", arguments); return uvIconsReady }
-    function getUVNames() { record("getUVNames", arguments); return uvNames }
     function keyAction(key, modifiers) { record("keyAction", arguments) }
 }
