@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -338,6 +339,298 @@ TEST(ExportDialogRoad, ExportIntoAMissingFolderSaysTheFolderDoesNotExist)
         EXPECT_EQ(reports.notifications.front().second.toStdString(), expected.toStdString());
         EXPECT_TRUE(waitUntil([&] { return hasMessage(view, 0, expected); })) << "the message panel shows it";
         EXPECT_FALSE(QFileInfo::exists(missing));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+namespace {
+
+// A folder of models for the format box: the loaded model and others of the export formats, some named
+// like URL text or with capitals, whose names the dialog must never put into its name field by itself.
+struct FormatFolder {
+    QTemporaryDir folder;
+    QString modelPath;
+    FormatFolder()
+    {
+        modelPath = writeModelFile(folder, "duckcopy.obj", cubeObj);
+        for (const char* name : {"a#b?c  d.DAE", "x.glb", "spider_fbx.obj", "apple.FBX", "Truck.Ply", "z.stl"})
+            writeModelFile(folder, name, "not read");
+    }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+};
+
+} // namespace
+
+// A format picked in the box changes the format and the extension of the name in the field, and nothing
+// else: by the pointer (a click on the box, a click on the entry) the keys stay in the name field, so a
+// name typed next replaces the base name; by keys (Tab, Up) the keys stay on the box while Up moves on.
+// Export and Return write what the field shows in the format the box shows, and no other file changes.
+TEST(ExportDialogRoad, APickedFormatChangesOnlyTheNamesExtensionAndIsWhatIsWritten)
+{
+    FormatFolder models;
+    ASSERT_TRUE(models.folder.isValid());
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, models.modelPath).isEmpty());
+        CoreReports reports;
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        QObject* question = named(view, "replaceFileDialog");
+        const auto nameShown = [&] { return fileNameField(view)->property("text").toString(); };
+        const auto exported = [&](const QString& name, const QByteArray& startsWith) {
+            EXPECT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << "the export reports";
+            EXPECT_FALSE(question->property("visible").toBool()) << "a new file needs no question";
+            if (!reports.notifications.empty())
+                EXPECT_EQ(reports.notifications.back().second.toStdString(), ("Scene exported to: " + models.path(name)).toStdString());
+            EXPECT_TRUE(fileBytes(models.path(name)).startsWith(startsWith)) << name.toStdString();
+            reports.notifications.clear();
+        };
+        std::map<QString, QByteArray> before = folderFiles(models.folder.path());
+
+        // By the pointer: the FBX binary format, then the Export button.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        EXPECT_EQ(nameShown(), "duckcopy.obj");
+        ASSERT_TRUE(pickFormatWithPointer(view, "Autodesk FBX (binary) (*.fbx)"));
+        EXPECT_EQ(nameShown(), "duckcopy.fbx");
+        EXPECT_EQ(shownFormat(view), "Autodesk FBX (binary) (*.fbx)");
+        EXPECT_EQ(keysAt(view), fileNameField(view)) << "a click on the box leaves the keys in the name field";
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList{"apple.FBX"}; }))
+            << listedFiles(view).join(", ").toStdString();
+        EXPECT_EQ(nameShown(), "duckcopy.fbx") << "the listed folder named nothing";
+        clickItem(view, buttonReading(view, "Export"));
+        exported("duckcopy.fbx", "Kaydara FBX Binary");
+
+        // By the pointer: the binary glTF format, then a new name typed over the selected base name, Return.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        ASSERT_TRUE(pickFormatWithPointer(view, "GL Transmission Format v2 (binary) (*.glb)"));
+        typeText(view, "newname");
+        EXPECT_EQ(nameShown(), "newname.glb") << "every typed letter reached the name field";
+        EXPECT_EQ(shownFormat(view), "GL Transmission Format v2 (binary) (*.glb)") << "the box kept the pick";
+        typeKey(view, Qt::Key_Return);
+        exported("newname.glb", "glTF");
+
+        // By keys: Tab to the box; each Up moves one format on, the keys stay on the box and the name takes
+        // the format's extension.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        typeKey(view, Qt::Key_A, Qt::ControlModifier);
+        typeText(view, "bykeys");
+        typeKey(view, Qt::Key_Tab);
+        EXPECT_EQ(keysAt(view), fileDialogFormatBox(view)) << "Tab goes to the format box";
+        const std::pair<const char*, const char*> steps[] = {
+            {"GL Transmission Format v2 (binary) (*.glb)", "bykeys.glb"},
+            {"GL Transmission Format v2 (*.gltf)", "bykeys.gltf"},
+            {"COLLADA 3D Asset Exchange Schema (*.dae)", "bykeys.dae"},
+            {"Autodesk FBX (ascii) (*.fbx)", "bykeys.fbx"},
+        };
+        for (const auto& [format, name] : steps) {
+            typeKey(view, Qt::Key_Up);
+            EXPECT_EQ(shownFormat(view), format);
+            EXPECT_EQ(nameShown(), name);
+            EXPECT_EQ(keysAt(view), fileDialogFormatBox(view)) << "the keys stay on the box at " << format;
+        }
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList({"apple.FBX", "duckcopy.fbx"}); }))
+            << listedFiles(view).join(", ").toStdString();
+        EXPECT_EQ(nameShown(), "bykeys.fbx") << "the listed folder named nothing";
+        typeKey(view, Qt::Key_Return);
+        exported("bykeys.fbx", "; FBX 7");
+
+        std::map<QString, QByteArray> after = folderFiles(models.folder.path());
+        for (const char* name : {"duckcopy.fbx", "newname.glb", "bykeys.fbx"})
+            EXPECT_EQ(after.erase(name), 1u) << name;
+        EXPECT_EQ(after, before) << "no other file of the folder changed";
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// Every format of the export dialog lists the files of its extension in any case, those whose format name
+// holds parentheses of its own too; the import dialog's model files and all files alike.
+TEST(ExportDialogRoad, EveryFormatListsItsFilesInAnyCase)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    for (const char* name : {"a.fbx", "B.FBX", "c.dae", "D.Dae", "e.gltf", "f.glb", "G.GLB", "h.OBJ", "i.ply",
+                             "J.PLY", "k.stl", "L.Stl", "notes.txt"})
+        writeModelFile(folder, name, "not read");
+    QDir(folder.path()).mkdir("sub folder");
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        const QString sub = "sub folder";
+        const QStringList fbx{"a.fbx", "B.FBX", sub}, ply{"i.ply", "J.PLY", sub}, stl{"k.stl", "L.Stl", sub};
+        // The rows from the first, as Up and Down reach them.
+        const std::pair<QString, QStringList> rows[] = {
+            {"Autodesk FBX (binary) (*.fbx)", fbx},
+            {"Autodesk FBX (ascii) (*.fbx)", fbx},
+            {"COLLADA 3D Asset Exchange Schema (*.dae)", {"c.dae", "D.Dae", sub}},
+            {"GL Transmission Format v2 (*.gltf)", {"e.gltf", sub}},
+            {"GL Transmission Format v2 (binary) (*.glb)", {"f.glb", "G.GLB", sub}},
+            {"Wavefront OBJ format (*.obj)", {"cube.obj", "h.OBJ", sub}},
+            {"Stanford Polygon Library (*.ply)", ply},
+            {"Stanford Polygon Library (binary) (*.ply)", ply},
+            {"Stereolithography (*.stl)", stl},
+            {"Stereolithography (binary) (*.stl)", stl},
+        };
+        ASSERT_TRUE(hotkeyOpens(view, named(view, "fileSaveDialog"), Qt::Key_S, Qt::ControlModifier));
+        typeKey(view, Qt::Key_Tab);
+        for (int up = 0; up < 5; ++up)
+            typeKey(view, Qt::Key_Up);
+        for (std::size_t row = 0; row < std::size(rows); ++row) {
+            if (row > 0)
+                typeKey(view, Qt::Key_Down);
+            QStringList expected = rows[row].second;
+            expected.sort();
+            EXPECT_EQ(shownFormat(view), rows[row].first);
+            EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == expected; }))
+                << rows[row].first.toStdString() << " lists " << listedFiles(view).join(", ").toStdString();
+        }
+        typeKey(view, Qt::Key_Escape);
+
+        QObject* importDialog = named(view, "fileLoadDialog");
+        ASSERT_TRUE(hotkeyOpens(view, importDialog, Qt::Key_O, Qt::ControlModifier));
+        ASSERT_TRUE(typePathIntoFileDialog(view, folder.path() + "/"));
+        QStringList models{"a.fbx", "B.FBX", "c.dae", "D.Dae", "e.gltf", "f.glb", "G.GLB", "h.OBJ", "cube.obj",
+                           "i.ply", "J.PLY", "k.stl", "L.Stl", sub};
+        models.sort();
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == models; })) << listedFiles(view).join(", ").toStdString();
+        typeKey(view, Qt::Key_Tab);
+        typeKey(view, Qt::Key_Down);
+        EXPECT_EQ(shownFormat(view), "All files (*)");
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view).size() == models.size() + 1 && listedFiles(view).contains("notes.txt"); }))
+            << listedFiles(view).join(", ").toStdString();
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// A typed name is a file name, written as typed: "%78.dae" is no "x.dae", "a#b?c %20d" holds no query or
+// fragment, and the question and the messages name them as typed.
+TEST(ExportDialogRoad, TypedNamesAreFileNamesNotUrlText)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString cubePath = writeModelFile(folder, "cube.obj", cubeObj);
+    const QString xDae = writeModelFile(folder, "x.dae", "keep");
+    const QString xObj = writeModelFile(folder, "x.obj", "keep");
+    const QDir dir(folder.path());
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        CoreReports reports;
+        QObject* exportDialog = named(view, "fileSaveDialog");
+        QObject* question = named(view, "replaceFileDialog");
+        for (const QString& typed : {QString("%78.dae"), QString("a#b?c %20d"), QString("50% #1?.obj")}) {
+            const QString written = typed.contains('.') ? typed : typed + ".obj";
+            ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+            typeFileName(view, typed);
+            typeKey(view, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !reports.notifications.empty(); }, 30000)) << typed.toStdString();
+            EXPECT_FALSE(question->property("visible").toBool()) << "no file of that name existed";
+            EXPECT_EQ(reports.notifications.back().second.toStdString(),
+                      ("Scene exported to: " + dir.filePath(written)).toStdString());
+            EXPECT_TRUE(QFileInfo::exists(dir.filePath(written))) << written.toStdString();
+            reports.notifications.clear();
+        }
+        EXPECT_EQ(fileBytes(xDae), "keep");
+        EXPECT_EQ(fileBytes(xObj), "keep");
+
+        // Typed again, the question names that file as typed.
+        ASSERT_TRUE(hotkeyOpens(view, exportDialog, Qt::Key_S, Qt::ControlModifier));
+        typeFileName(view, "%78.dae");
+        typeKey(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks";
+        EXPECT_EQ(question->property("existingFiles").toStringList(), QStringList{dir.filePath("%78.dae")});
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+        EXPECT_EQ(fileBytes(xDae), "keep");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(watch.clean()) << watch.report();
+}
+
+// The folder bar spells each folder as on disk, a step back opens it, and the format box's list shows every
+// format name whole; where the box is too narrow for a name it cuts it and the pointer over it shows it
+// whole.
+TEST(ExportDialogRoad, FolderNamesAndFormatNamesReadAsSpelledAndWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    ASSERT_TRUE(dir.mkpath("AuDit5/Models"));
+    const QString cubePath = dir.filePath("AuDit5/Models/cube.obj");
+    {
+        QFile file(cubePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(cubeObj) > 0);
+    }
+    QmlProblemWatch watch;
+    const int result = runWindow([&](QQuickView& view) {
+        ASSERT_FALSE(dropAndLoad(view, cubePath).isEmpty());
+        ASSERT_TRUE(hotkeyOpens(view, named(view, "fileSaveDialog"), Qt::Key_S, Qt::ControlModifier));
+        QStringList expected{"/"};
+        expected += QDir::cleanPath(dir.filePath("AuDit5/Models")).split('/', Qt::SkipEmptyParts);
+        EXPECT_EQ(folderBarSteps(view), expected);
+        QQuickItem* bar = findItem(view.contentItem(), "objectName", QStringLiteral("fileDialogFolderBar"));
+        QQuickItem* step = findItem(bar, [](QQuickItem* item) {
+            return item->objectName() == "fileDialogFolderStep" && item->property("text").toString() == "AuDit5";
+        });
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->property("font").value<QFont>().capitalization(), QFont::MixedCase) << "not in capitals";
+        clickItem(view, step);
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList{"Models"}; }))
+            << listedFiles(view).join(", ").toStdString();
+        EXPECT_EQ(fileNameField(view)->property("text").toString(), "cube.obj") << "a folder step names nothing";
+
+        // The open list shows every name whole.
+        typeKey(view, Qt::Key_Tab);
+        typeKey(view, Qt::Key_Space);
+        QQuickItem* list = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (list = openFormatList(view)) && waitFrames(view, 2); }));
+        int entries = 0;
+        QList<QQuickItem*> pending{list};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            pending += item->childItems();
+            if (item->objectName() != "fileDialogFormatEntry")
+                continue;
+            ++entries;
+            auto* label = item->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(label->property("truncated").toBool()) << item->property("text").toString().toStdString();
+            EXPECT_LE(label->implicitWidth(), label->width() + 0.5) << item->property("text").toString().toStdString();
+            EXPECT_TRUE(areaOf(view.contentItem()).contains(areaOf(item))) << "inside the window";
+        }
+        EXPECT_EQ(entries, 10);
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !openFormatList(view); })) << "Escape closes the list first";
+        EXPECT_TRUE(named(view, "fileSaveDialog")->property("opened").toBool()) << "and leaves the dialog open";
+
+        // In a narrow window the box cuts the long name; the pointer over it shows the whole name.
+        view.resize(520, view.height());
+        ASSERT_TRUE(waitFrames(view, 2));
+        QQuickItem* box = fileDialogFormatBox(view);
+        for (int up = 0; up < 3; ++up)
+            typeKey(view, Qt::Key_Up);
+        const QString collada = "COLLADA 3D Asset Exchange Schema (*.dae)";
+        ASSERT_EQ(shownFormat(view), collada);
+        ASSERT_TRUE(playPointer(QStringList{"mousemove"} + screenPoint(view, middleOf(box)) << "sleep" << "0.1"
+                                << "mousemove" << screenPoint(view, middleOf(box) + QPoint(2, 0))));
+        // A popup of its own, apart from the dialog's, holds the whole name.
+        const auto tipShown = [&] {
+            QList<QQuickItem*> pending{view.contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                pending += item->childItems();
+                if (item->inherits("QQuickPopupItem") && item->isVisible() && !item->isAncestorOf(box)
+                    && findItem(item, "text", collada))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(waitUntil(tipShown)) << "the whole name shows over the box";
+        typeKey(view, Qt::Key_Escape);
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(watch.clean()) << watch.report();

@@ -6,7 +6,6 @@
 #include "WindowFixtures.h"
 #include "WindowRun.h"
 
-
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -221,11 +220,11 @@ void expectImportKeys(QQuickView& view)
     ASSERT_NE(importDialog, nullptr);
     typeKey(view, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitFrames(view, 2));
-    EXPECT_FALSE(importDialog->property("visible").toBool()) << "Ctrl+O no longer opens the import";
+    EXPECT_FALSE(importDialog->property("opened").toBool()) << "Ctrl+O no longer opens the import";
     typeKey(view, Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+I opens the import";
-    QMetaObject::invokeMethod(importDialog, "reject");
-    EXPECT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return importDialog->property("opened").toBool(); })) << "Ctrl+I opens the import";
+    typeKey(view, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));
 }
 
 // The link at a point of a text item, in the item's coordinates; empty where there is none.
@@ -245,21 +244,6 @@ QString findLink(QQuickItem* text)
             if (const QString link = linkAt(text, QPointF(x, y)); !link.isEmpty())
                 return link;
     return {};
-}
-
-// The contrast of two colours as the web's accessibility guidelines measure it, from 1 to 21.
-double contrastRatio(QRgb a, QRgb b)
-{
-    const auto luminance = [](QRgb colour) {
-        const auto linear = [](int channel) {
-            const double c = channel / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-    };
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
 }
 
 // The about text's links as the window shows them: the ink of the first link in sight (its pixel that
@@ -540,7 +524,7 @@ TEST(LooksRoad, ReboundHotkeyOpensTheImportAlsoAfterARestart)
         ASSERT_TRUE(typeComboReally(view, "ctrl", "o"));
         ASSERT_TRUE(waitFrames(view, 2));
         EXPECT_TRUE(capture->property("checked").toBool()) << "a refused combination leaves the row waiting";
-        EXPECT_FALSE(importDialog->property("visible").toBool()) << "the capture took the keys";
+        EXPECT_FALSE(importDialog->property("opened").toBool()) << "the capture took the keys";
         ASSERT_TRUE(typeComboReally(view, "ctrl", "i"));
         ASSERT_TRUE(waitUntil([&] { return !capture->property("checked").toBool(); })) << "Ctrl+I ends the capture";
         EXPECT_EQ(capture->property("text").toString(), "CTRL + I");
@@ -548,7 +532,7 @@ TEST(LooksRoad, ReboundHotkeyOpensTheImportAlsoAfterARestart)
         QMetaObject::invokeMethod(viewportItem(view), "getOption", Q_RETURN_ARG(int, stored),
                                   Q_ARG(QString, QStringLiteral("hkOpenFile")), Q_ARG(int, 0));
         EXPECT_EQ(stored, int(Qt::ControlModifier) | Qt::Key_I);
-        EXPECT_FALSE(importDialog->property("visible").toBool());
+        EXPECT_FALSE(importDialog->property("opened").toBool());
 
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middleOf(qobject_cast<QQuickItem*>(named(view, "closeicon"))));
         ASSERT_TRUE(waitUntil([&] { return !shown(view, "programOptions"); }));

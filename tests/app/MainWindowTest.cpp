@@ -65,9 +65,9 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
         typeKey(view, Qt::Key_O, Qt::ControlModifier);
         QObject* importDialog = named(view, "fileLoadDialog");
         ASSERT_NE(importDialog, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return importDialog->property("visible").toBool(); })) << "Ctrl+O opens the import";
-        QMetaObject::invokeMethod(importDialog, "reject");
-        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("visible").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] { return importDialog->property("opened").toBool(); })) << "Ctrl+O opens the import";
+        typeKey(view, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));
 
         // The file dragged in from a file manager and dropped on the window.
         CoreReports reports;
@@ -105,10 +105,10 @@ TEST(MainWindow, ImportedModelBringsUpTheSceneAndItsPanels)
 
         typeKey(view, Qt::Key_S, Qt::ControlModifier);
         QObject* exportDialog = named(view, "fileSaveDialog");
-        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("visible").toBool(); })) << "Ctrl+S opens the export";
+        ASSERT_TRUE(waitUntil([&] { return exportDialog->property("opened").toBool(); })) << "Ctrl+S opens the export";
         EXPECT_EQ(exportDialog->property("selectedFile").toUrl().toLocalFile(), path);
-        QMetaObject::invokeMethod(exportDialog, "reject");
-        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("visible").toBool(); }));
+        typeKey(view, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !exportDialog->property("opened").toBool(); }));
 
         typeKey(view, Qt::Key_Escape);
         EXPECT_EQ(quitDialogs(view).size(), 1u);

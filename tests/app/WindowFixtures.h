@@ -28,6 +28,10 @@ QByteArray scaledCube(double x, double y, double z, double u = 1.0, double v = 1
 // The largest difference of the two colours over red, green and blue.
 int channelDistance(QRgb a, QRgb b);
 
+// The contrast of two colours as the web's accessibility guidelines measure it, from 1 to 21; words read
+// at 4.5 and more.
+double contrastRatio(QRgb a, QRgb b);
+
 // Pixels of the area (the whole picture when null) whose colours differ between the two pictures by more
 // than tolerance in red, green or blue.
 int changedPixels(const QImage& a, const QImage& b, const QRect& area = {}, int tolerance = 0);

@@ -22,6 +22,7 @@ RowLayout {
 
     signal folderPicked(string path)
 
+    objectName: "fileDialogFolderBar"
     spacing: 4
 
     ToolButton {
@@ -73,7 +74,7 @@ RowLayout {
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 text: "/"
-                color: Style.textSubtitle
+                color: Style.textColor
                 font.family: roboto_regular.font.family
                 font.pixelSize: 14
             }
@@ -93,7 +94,7 @@ RowLayout {
                 contentItem: Label {
                     text: stepButton.text
                     font: stepButton.font
-                    color: step.index === stepList.count - 1 ? Style.textColor : Style.textSubtitle
+                    color: Style.textColor
                     verticalAlignment: Text.AlignVCenter
                 }
             }

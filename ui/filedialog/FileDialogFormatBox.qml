@@ -80,10 +80,13 @@ ComboBox {
         text: modelData
         font: formatBox.font
 
+        // The chosen format in bold: the accent would not read on the list in every theme.
         contentItem: Label {
             text: entry.text
-            font: entry.font
-            color: formatBox.currentIndex === entry.index ? Style.accentColor : Style.textColor
+            font.family: entry.font.family
+            font.pixelSize: entry.font.pixelSize
+            font.bold: formatBox.currentIndex === entry.index
+            color: Style.textColor
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
@@ -100,6 +103,9 @@ ComboBox {
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 420)
         padding: 4
         margins: 8
+        // Opens and closes at once, so that a second Escape right after the first reaches the dialog.
+        enter: null
+        exit: null
 
         contentItem: ListView {
             objectName: "fileDialogFormatList"

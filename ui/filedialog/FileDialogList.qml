@@ -137,7 +137,7 @@ ListView {
             width: 72
             horizontalAlignment: Text.AlignRight
             text: row.fileIsDir ? "" : fileList.sizeText(row.fileSize)
-            color: Style.textSubtitle
+            color: Style.textColor
             font.family: roboto_regular.font.family
             font.pixelSize: 12
         }
@@ -149,7 +149,7 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
             width: 116
             text: Qt.formatDateTime(row.fileModified, "yyyy-MM-dd hh:mm")
-            color: Style.textSubtitle
+            color: Style.textColor
             font.family: roboto_regular.font.family
             font.pixelSize: 12
         }

@@ -154,7 +154,9 @@ Dialog {
     Overlay.modal: Rectangle {
         color: Style.dimmColor
     }
-    // Gone at once when it closes: a fading dialog would still hold the pointer's first click after it.
+    // Shown and gone at once, as the desktop's dialogs are: a fading dialog would still hold the pointer's
+    // first click after it.
+    enter: null
     exit: null
     // The box shows the chosen filter, whoever chose it (the window, a pick, a typed extension).
     onFilterIndexChanged: formatBox.currentIndex = filterIndex
@@ -202,6 +204,7 @@ Dialog {
         }
 
         Rectangle {
+            objectName: "fileDialogListFrame"
             Layout.fillWidth: true
             Layout.fillHeight: true
             color: Style.comboBGColor
@@ -232,7 +235,7 @@ Dialog {
 
             Label {
                 text: fileDialog.saveMode ? qsTr("File name") : qsTr("File name or path")
-                color: Style.textSubtitle
+                color: Style.textColor
                 font.family: roboto_regular.font.family
                 font.pixelSize: 13
             }
@@ -246,7 +249,6 @@ Dialog {
                 color: Style.textColor
                 selectionColor: Style.accentColor
                 selectedTextColor: "#ffffff"
-                placeholderTextColor: Style.textSubtitle
                 font.family: roboto_regular.font.family
                 font.pixelSize: 14
                 KeyNavigation.tab: formatBox
@@ -260,7 +262,7 @@ Dialog {
 
             Label {
                 text: qsTr("Format")
-                color: Style.textSubtitle
+                color: Style.textColor
                 font.family: roboto_regular.font.family
                 font.pixelSize: 13
             }
@@ -295,7 +297,7 @@ Dialog {
 
                     objectName: "fileDialogAcceptButton"
                     text: fileDialog.acceptLabel
-                    highlighted: true
+                    flat: true
                     enabled: nameField.text.trim() !== ""
                     KeyNavigation.tab: cancelButton
                     KeyNavigation.backtab: formatBox

@@ -22,7 +22,8 @@ Item {
     property url selectedFile
     readonly property FilterChoice selectedNameFilter: FilterChoice {}
     readonly property bool inWindow: !renderer.usesDesktopFileDialogs()
-    readonly property bool opened: ownDialog ? ownDialog.opened : desktopDialog ? desktopDialog.visible : false
+    // On screen.
+    readonly property bool opened: ownDialog ? ownDialog.visible : desktopDialog ? desktopDialog.visible : false
     // The one dialog made: the window's own or the desktop's.
     property InWindowFileDialog ownDialog: null
     property FileDialog desktopDialog: null
