@@ -9,6 +9,8 @@ Rectangle {
     id: dashboardRoot
 
     property var sceneElements: []
+    // The tiles lie below the Close button, so that it covers none of their controls.
+    readonly property real tilesTop: closeStashButton.y + closeStashButton.height + 8
 
     anchors.fill: parent
     color: Style.dimmColor
@@ -90,8 +92,11 @@ Rectangle {
     }
 
     function updateFlickerContainer() {
-        if (height > elementContainer.height) {
-            flicker.contentY = -(height - elementContainer.height) / 2
+        // Read from the window's height: the flickable's own may not follow it yet.
+        if (height - tilesTop > elementContainer.height) {
+            // Centred in the window where the Close button leaves room for that, else right below it.
+            const centredTop = (height - elementContainer.height) / 2
+            flicker.contentY = Math.min(0, tilesTop - centredTop)
             flicker.interactive = false
         } else {
             flicker.interactive = true
@@ -123,8 +128,11 @@ Rectangle {
 
     Flickable {
         id: flicker
+        y: dashboardRoot.tilesTop
         width: dashboardRoot.width
-        height: dashboardRoot.height
+        height: dashboardRoot.height - dashboardRoot.tilesTop
+        // Scrolled tiles end at the band of the Close button instead of passing under it.
+        clip: true
         contentHeight: elementContainer.height
 
         MouseArea {

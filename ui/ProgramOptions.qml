@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvolo 1.0
 
-// The preferences dialog: the settings and about pages on two tabs. It dims nothing and shields the left
-// button only, so the viewport can still be navigated (a new navigation style tried) while it is open.
-// Every change is written at once; the close icon only hides it.
+// The preferences dialog: the settings and about pages on two tabs. It dims nothing and beside its panel
+// shields the left button only, so the viewport can still be navigated (a new navigation style tried)
+// while it is open; the panel itself keeps every button and the wheel. Every change is written at once;
+// the close icon only hides it.
 Rectangle {
     id: border
     anchors.fill: parent
@@ -40,6 +41,14 @@ Rectangle {
         radius: 4
         anchors.centerIn: parent
         gradient: PanelGradient {}
+
+        // Beneath the contents: presses and wheel turns on the panel never reach the viewport.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+            onClicked: {}
+            onWheel: wheel => {}
+        }
 
         TabBar {
             id: tabBar

@@ -93,6 +93,7 @@ Theme {
     comboTextColor: themes[currentTheme].comboTextColor
     comboLabelColor: themes[currentTheme].comboLabelColor
     comboBorderColor: themes[currentTheme].comboBorderColor
+    comboCurrentTextColor: themes[currentTheme].comboCurrentTextColor
 
     // spinner
     spinnerBGColor: themes[currentTheme].spinnerBGColor

@@ -71,6 +71,8 @@ QtObject {
     property color comboTextColor
     property color comboLabelColor
     property color comboBorderColor
+    // the current entry of an open list
+    property color comboCurrentTextColor
 
     // spinner
     property color spinnerBGColor

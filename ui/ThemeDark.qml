@@ -70,6 +70,7 @@ Theme {
     comboTextColor: "#ffdddddd"
     comboLabelColor: "#ffdddddd"
     comboBorderColor: "#ff2a2a2a"
+    comboCurrentTextColor: "#ffa38ce8"
 
     // spinner
     spinnerBGColor: "#ff1d1d1d"

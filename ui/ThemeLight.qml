@@ -70,6 +70,7 @@ Theme {
     comboTextColor: "#476a7d"
     comboLabelColor: "#476a7d"
     comboBorderColor: "#9eaab9"
+    comboCurrentTextColor: "#ff0e5d86"
 
     // spinner
     spinnerBGColor: "#ffe5e5e5"

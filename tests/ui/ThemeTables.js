@@ -51,6 +51,7 @@ var colours = [
     ["comboTextColor", "#ffdddddd", "#476a7d"],
     ["comboLabelColor", "#ffdddddd", "#476a7d"],
     ["comboBorderColor", "#ff2a2a2a", "#9eaab9"],
+    ["comboCurrentTextColor", "#ffa38ce8", "#ff0e5d86"],
     ["spinnerBGColor", "#ff1d1d1d", "#ffe5e5e5"],
     ["spinnerTextColor", "#fff8f8f8", "#476a7d"],
     ["spinnerBorderColor", "#ff2a2a2a", "#7a8597"],

@@ -52,6 +52,17 @@ WindowRoot {
     function ys() {
         return dashboard.sceneElements.map(tile => tile.y)
     }
+    // An item's area in the window; the overlap of two areas, null when they have none.
+    function areaOf(item) {
+        return item.mapToItem(root, 0, 0, item.width, item.height)
+    }
+    function overlap(a, b) {
+        if (!a || !b)
+            return null
+        const left = Math.max(a.x, b.x), top = Math.max(a.y, b.y)
+        const right = Math.min(a.x + a.width, b.x + b.width), bottom = Math.min(a.y + a.height, b.y + b.height)
+        return right > left && bottom > top ? Qt.rect(left, top, right - left, bottom - top) : null
+    }
     function coreCalls() {
         return renderer.calls.filter(call => call.name !== "isSceneActive")
     }
@@ -92,21 +103,21 @@ WindowRoot {
 
         function test_layout_data() {
             return [
-                { tag: "one scene 1280 x 720", n: 1, w: 1280, h: 720, xs: [484], ys: [0], grid: 412,
-                  contentY: -154, interactive: false },
-                { tag: "four scenes 1000 x 900", n: 4, w: 1000, h: 900, xs: [32, 344, 656, 344], ys: [0, 0, 0, 412],
-                  grid: 824, contentY: -38, interactive: false },
-                { tag: "four scenes 1000 x 800 scroll 24 px", n: 4, w: 1000, h: 800, xs: [32, 344, 656, 344],
+                { tag: "one scene 1280 x 720, centred in the window", n: 1, w: 1280, h: 720, xs: [484], ys: [0],
+                  grid: 412, contentY: -82, interactive: false },
+                { tag: "four scenes 1000 x 900, right below the Close button", n: 4, w: 1000, h: 900,
+                  xs: [32, 344, 656, 344], ys: [0, 0, 0, 412], grid: 824, contentY: 0, interactive: false },
+                { tag: "four scenes 1000 x 800 scroll", n: 4, w: 1000, h: 800, xs: [32, 344, 656, 344],
                   ys: [0, 0, 0, 412], grid: 824, contentY: 0, interactive: true },
                 { tag: "five scenes 1001 wide, offsets not rounded", n: 5, w: 1001, h: 900,
-                  xs: [32.5, 344.5, 656.5, 188.5, 500.5], ys: [0, 0, 0, 412, 412], grid: 824, contentY: -38,
+                  xs: [32.5, 344.5, 656.5, 188.5, 500.5], ys: [0, 0, 0, 412, 412], grid: 824, contentY: 0,
                   interactive: false },
-                { tag: "as high as the grid", n: 1, w: 800, h: 412, xs: [244], ys: [0], grid: 412, contentY: 0,
-                  interactive: true },
-                { tag: "narrower than a tile", n: 2, w: 300, h: 900, xs: [-6, -6], ys: [0, 412], grid: 824,
-                  contentY: -38, interactive: false },
-                { tag: "three scenes 624 wide", n: 3, w: 624, h: 900, xs: [0, 312, 156], ys: [0, 0, 412], grid: 824,
-                  contentY: -38, interactive: false },
+                { tag: "as high as the grid and the Close button's band", n: 1, w: 800, h: 484, xs: [244], ys: [0],
+                  grid: 412, contentY: 0, interactive: true },
+                { tag: "narrower than a tile", n: 2, w: 300, h: 1000, xs: [-6, -6], ys: [0, 412], grid: 824,
+                  contentY: -16, interactive: false },
+                { tag: "three scenes 624 wide", n: 3, w: 624, h: 1000, xs: [0, 312, 156], ys: [0, 0, 412], grid: 824,
+                  contentY: -16, interactive: false },
             ]
         }
         function test_layout(data) {
@@ -119,22 +130,48 @@ WindowRoot {
             compare([dashboard.sceneElements[0].width, dashboard.sceneElements[0].height], [312, 412])
         }
 
+        // The Close button covers no part of a tile in sight, whatever the number of scenes and the window's
+        // size, at either end of the scroll.
+        function test_closeButtonCoversNoTile_data() {
+            const rows = []
+            for (const size of [[1280, 720], [1024, 819], [1400, 1000], [1600, 900], [800, 600], [640, 480]])
+                for (const n of [1, 4, 5, 9])
+                    rows.push({ tag: n + " scenes " + size[0] + " x " + size[1], n: n, w: size[0], h: size[1] })
+            return rows
+        }
+        function test_closeButtonCoversNoTile(data) {
+            open(data.n, data.w, data.h)
+            const close = findItem(dashboard, item => item.text === "Close")
+            const closeArea = areaOf(close)
+            const flick = flickable()
+            // Tiles show inside the flickable when it clips them, else anywhere in the window.
+            const inSight = flick.clip ? areaOf(flick) : Qt.rect(0, 0, root.width, root.height)
+            for (const contentY of [flick.contentY, Math.max(flick.contentY, flick.contentHeight - flick.height)]) {
+                flick.contentY = contentY
+                for (const tile of dashboard.sceneElements)
+                    for (const part of [tile, trashOf(tile)]) {
+                        const shown = overlap(areaOf(part), inSight)
+                        verify(!overlap(shown, closeArea), `at ${contentY}: ${shown} under the Close button`)
+                    }
+            }
+        }
+
         function test_resizeWhileShown() {
             open(4, 1000, 900)
             root.height = 1000
-            compare(flickable().contentY, -88, "a new height re-centres")
+            compare(flickable().contentY, -16, "a new height re-centres")
             compare(xs(), [32, 344, 656, 344])
             root.width = 624
             compare(xs(), [0, 312, 0, 312], "a new width re-flows the rows")
             compare(ys(), [0, 0, 412, 412])
-            compare(flickable().contentY, -88)
+            compare(flickable().contentY, -16)
         }
 
         // A window shrunk below the grid scrolls from the top: no centring gap is left.
         function test_shrinkBelowTheGridClampsTheCentring_data() {
             return [
-                { tag: "lower", n: 1, w: 1280, h: 720, centred: -154, newWidth: 1280, newHeight: 400 },
-                { tag: "narrower, more rows", n: 3, w: 1000, h: 900, centred: -244, newWidth: 300, newHeight: 900 },
+                { tag: "lower", n: 1, w: 1280, h: 720, centred: -82, newWidth: 1280, newHeight: 400 },
+                { tag: "narrower, more rows", n: 3, w: 1000, h: 900, centred: -172, newWidth: 300, newHeight: 900 },
             ]
         }
         function test_shrinkBelowTheGridClampsTheCentring(data) {

@@ -42,7 +42,7 @@ WindowRoot {
         }
 
         function test_roleTablesCoverTheWholeTheme() {
-            compare(Tables.colours.length, 66)
+            compare(Tables.colours.length, 67)
             compare(Tables.paths.length, 36)
         }
 
@@ -76,8 +76,8 @@ WindowRoot {
             for (const key in dark)
                 if (dark[key] !== light[key])
                     ++changes
-            // 53 colours, 33 paths (the drop-zone icons stay) and the Material variant change.
-            compare(changes, 53 + 33 + 1)
+            // 54 colours, 33 paths (the drop-zone icons stay) and the Material variant change.
+            compare(changes, 54 + 33 + 1)
             verify(Qt.colorEqual(probe.color, "#ff179de3"))
             compare(Style.iconStash, "../assets/icons/stash_dark_lt.svg")
             compare(Style.iconSwap, "../assets/icons/swap_light.svg")
