@@ -142,6 +142,21 @@ Rectangle {
         source: "../assets/fonts/Roboto-Regular.ttf"
     }
 
+    // Popups live in the window's overlay, beside this root, and take the window's Material theme, not the
+    // root's: the window takes the same, so that every popup list reads in the theme in force.
+    Binding {
+        target: root.Window.window
+        property: "Material.theme"
+        value: Style.materialBase
+        when: root.Window.window !== null
+    }
+    Binding {
+        target: root.Window.window
+        property: "Material.accent"
+        value: Style.accentColor
+        when: root.Window.window !== null
+    }
+
     Connections {
         function onFileLoadCompleted(success, path, sceneId) {
             renderer.log(`fileLoadCompleted: ${success} ${path} ${sceneId}`)

@@ -583,9 +583,9 @@ TEST(ExportDialogRoad, FolderNamesAndFormatNamesReadAsSpelledAndWhole)
             << listedFiles(view).join(", ").toStdString();
         EXPECT_EQ(fileNameField(view)->property("text").toString(), "cube.obj") << "a folder step names nothing";
 
-        // The open list shows every name whole.
+        // The list, opened with Alt+Down, shows every name whole.
         typeKey(view, Qt::Key_Tab);
-        typeKey(view, Qt::Key_Space);
+        typeKey(view, Qt::Key_Down, Qt::AltModifier);
         QQuickItem* list = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (list = openFormatList(view)) && waitFrames(view, 2); }));
         int entries = 0;

@@ -14,28 +14,9 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace popup_lists_road {
-
-// Relative luminance as the web's accessibility guidelines define it, from 0 (black) to 1 (white).
-double luminance(QRgb colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
-}
-
-// Their contrast, from 1 to 21; body text wants 4.5 and more.
-double contrast(QRgb a, QRgb b)
-{
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // The list of an open combo box (the view of its popup); null while the popup is not open.
 QQuickItem* openListOf(QQuickItem* box)
@@ -93,7 +74,7 @@ void expectReadableWholeNames(QQuickView& view, QQuickItem* box, QQuickItem* lis
         // The background in the entry's left padding, beside the name.
         const QRect entryArea = areaOf(entry);
         const QRgb background = picture.pixel(entryArea.left() + 4, entryArea.center().y());
-        EXPECT_EQ(luminance(background) < 0.2, darkTheme)
+        EXPECT_EQ(qGray(background) < 128, darkTheme)
             << label << std::hex << ": the list's background " << background;
         const QRgb textColour = name->property("color").value<QColor>().rgb();
         QRgb ink = background;
@@ -103,7 +84,7 @@ void expectReadableWholeNames(QQuickView& view, QQuickItem* box, QQuickItem* lis
                     ink = picture.pixel(x, y);
         EXPECT_LE(channelDistance(ink, textColour), 40)
             << label << std::hex << ": ink " << ink << ", the text's colour " << textColour;
-        EXPECT_GE(contrast(textColour, background), 4.5)
+        EXPECT_GE(contrastRatio(textColour, background), 4.5)
             << label << std::hex << ": " << textColour << " on " << background;
     }
 }
