@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -127,4 +128,8 @@ TEST(DialogFilePath, ATypedNameIsAPathAsTyped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(typedDialogPath(c.folder, QString::fromUtf8(c.typed)).toStdString(), c.path) << c.typed;
+    // The home folder as a shell has it; a name that only begins with "~" is a name.
+    EXPECT_EQ(typedDialogPath("/tmp", "~"), QDir::homePath());
+    EXPECT_EQ(typedDialogPath("/tmp", "~/models/x.obj"), QDir::homePath() + "/models/x.obj");
+    EXPECT_EQ(typedDialogPath("/tmp", "~x.obj"), "/tmp/~x.obj");
 }

@@ -64,6 +64,9 @@ QString typedDialogPath(const QString& folder, const QString& typed)
 {
     if (typed.trimmed().isEmpty())
         return {};
+    // "~" alone or before a slash is the home folder, as in a shell; "~x" is a name.
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + typed.mid(1));
     // QDir::cleanPath works on the text alone: no character of a name is interpreted.
     return QDir::cleanPath(typed.startsWith('/') ? typed : folder + '/' + typed);
 }
