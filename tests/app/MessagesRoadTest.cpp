@@ -103,11 +103,16 @@ void expectMessagesShownWhole(QQuickView& view)
         messages.push_back(messageShowing(view, text));
         ASSERT_NE(messages.back(), nullptr) << text;
     }
-    ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(messages.begin(), messages.end(), [](QQuickItem* message) {
-            return message->y() == message->property("targetY").toReal() && message->opacity() == 1.0;
-        });
-    })) << "the messages rise into place";
+    const auto inPlace = [](QQuickItem* message) {
+        return message->y() == message->property("targetY").toReal() && message->opacity() == 1.0;
+    };
+    // Half-second animations; a loaded machine draws few frames a second.
+    if (!waitUntil([&] { return std::all_of(messages.begin(), messages.end(), inPlace); }, 15000)) {
+        for (QQuickItem* message : messages)
+            ADD_FAILURE() << "y " << message->y() << ", target " << message->property("targetY").toReal() << ", opacity "
+                          << message->opacity() << ": " << message->property("message").toString().toStdString();
+        FAIL() << "the messages do not rise into place; the panel shows " << panelMessages(view).size();
+    }
     ASSERT_TRUE(waitFrames(view, 2));
     EXPECT_GE(textOf(messages.front())->property("lineCount").toInt(), 2) << "the long message wraps";
     for (std::size_t i = 0; i < messages.size(); ++i) {
