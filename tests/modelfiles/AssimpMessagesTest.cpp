@@ -48,8 +48,8 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     reply.refusedReferences = {"../../etc/passwd", "textures/link.png"};
     ImportReply back;
     bool succeeded = false;
-    std::string error;
-    ASSERT_TRUE(decodeReply(encodeReply(reply), back, succeeded, error));
+    JobFailure failure;
+    ASSERT_TRUE(decodeReply(encodeReply(reply), back, succeeded, failure));
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(back.format, reply.format);
     EXPECT_EQ(back.rootTransform, reply.rootTransform);
@@ -57,12 +57,22 @@ TEST(AssimpWorkerMessages, RepliesRoundTrip)
     EXPECT_EQ(back.refusedReferences, reply.refusedReferences);
 
     ExportReply exportBack;
-    ASSERT_TRUE(decodeReply(encodeReply(ExportReply{}), exportBack, succeeded, error));
+    ASSERT_TRUE(decodeReply(encodeReply(ExportReply{}), exportBack, succeeded, failure));
     EXPECT_TRUE(succeeded);
 
-    ASSERT_TRUE(decodeReply(encodeFailure(RequestKind::Import, "PLY: bad header"), back, succeeded, error));
+    ASSERT_TRUE(decodeReply(encodeFailure(RequestKind::Import, {"PLY: bad header", {}}), back, succeeded, failure));
     EXPECT_FALSE(succeeded);
-    EXPECT_EQ(error, "PLY: bad header");
+    EXPECT_EQ(failure.reason, "PLY: bad header");
+    EXPECT_EQ(failure.libraryWords, "");
+    const auto exportFailure = encodeFailure(RequestKind::Export, {"The file could not be written: /out/x.3ds", "No exporter"});
+    ASSERT_TRUE(decodeReply(exportFailure, exportBack, succeeded, failure));
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(failure.reason, "The file could not be written: /out/x.3ds");
+    EXPECT_EQ(failure.libraryWords, "No exporter");
+    for (std::size_t cut = 0; cut < exportFailure.size(); ++cut) {
+        const std::vector<std::uint8_t> part(exportFailure.begin(), exportFailure.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(decodeReply(part, exportBack, succeeded, failure)) << cut;
+    }
 }
 
 // Every cut of a reply, a wrong kind, a request in place of a reply, and lengths or counts beyond the
@@ -76,7 +86,7 @@ TEST(AssimpWorkerMessages, BrokenRepliesAreRefused)
     const auto good = encodeReply(reply);
     ImportReply back;
     bool succeeded = true;
-    std::string error;
+    JobFailure error;
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
         const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_FALSE(decodeReply(part, back, succeeded, error)) << cut;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 #include <ExportCompanions.h>
 #include <FbxDocumentIO.h>
@@ -13,6 +18,7 @@
 #include <FileIO.h>
 #include <SceneStorage.h>
 
+#include "../app/LogCapture.h"
 #include "ModelFixtures.h"
 
 namespace {
@@ -74,16 +80,59 @@ TEST(ExportPlace, EveryFormatSaysWhyThePlaceCannotBeWritten)
     SceneStorage::get().discardScene(id);
 }
 
+// Standard error (this process's and the worker's, which inherits it) goes to a file while it lives.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(std::filesystem::path file) : file(std::move(file))
+    {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        std::FILE* target = std::fopen(this->file.c_str(), "w");
+        ::dup2(::fileno(target), STDERR_FILENO);
+        std::fclose(target);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // Ends the capture; what was written meanwhile.
+    std::string text()
+    {
+        restore();
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    std::filesystem::path file;
+    int saved = -1;
+};
+
 // Where the place is fine and the writer fails all the same, the reason is ours with the path, not the
-// writer's words (Assimp knows no format of this id).
+// writer's words (Assimp knows no format of this id). Those words go to the log, and nothing is printed.
 TEST(ExportPlace, AFailureThePlaceDoesNotExplainNamesTheFile)
 {
     TempDir dir;
     const uuids::uuid id = loadPanel(dir);
     const std::string path = dir.file("out.xyz").string();
     std::string error;
+    const LogCapture log;
+    StandardErrorCapture printed(dir.file("stderr.txt"));
     EXPECT_FALSE(SceneStorage::get().save(id, path, -1, "xyz", error));
+    EXPECT_EQ(printed.text(), "");
     EXPECT_EQ(error, "The file could not be written: " + path);
+    EXPECT_TRUE(log.contains("The file could not be written: " + path + " (Assimp: Found no exporter"))
+        << ::testing::PrintToString(log.lines());
     SceneStorage::get().discardScene(id);
 }
 

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 
 #include <assimp/Importer.hpp>
@@ -17,6 +21,7 @@
 #include <FbxFixture.h>
 #include <FileIO.h>
 #include <SceneStorage.h>
+#include <Signaling.h>
 
 #include "ModelFixtures.h"
 
@@ -214,6 +219,197 @@ TEST(GltfExport, BothUVChannelsComeBackAsPacked)
         EXPECT_EQ(byTinygltf.size(), 64u) << "16 quads of 4 corners each, no two alike in channel 1";
     }
     SceneStorage::get().discardScene(id);
+}
+
+// Quads named "Quad00", "Quad01", ... one UV set each, side by side.
+fbx::Document quadsDocument(int count)
+{
+    fixture::Builder builder(7400);
+    for (int i = 0; i < count; ++i) {
+        fixture::MeshRecipe mesh;
+        mesh.name = "QuadMesh" + std::to_string(i);
+        mesh.points = {2.0 * i, 0, 0, 2.0 * i + 1, 0, 0, 2.0 * i + 1, 1, 0, 2.0 * i, 1, 0};
+        mesh.polygons = {{0, 1, 2, 3}};
+        mesh.uvs.push_back({"map1", "ByPolygonVertex", "IndexToDirect", {0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.9}, {0, 1, 2, 3}});
+        char name[16];
+        std::snprintf(name, sizeof name, "Quad%02d", i);
+        builder.addModel(name, 0, builder.addMesh(mesh));
+    }
+    return builder.build();
+}
+
+// Gives the object data in exactly the listed channels; channel c's u lies within [c / 8, (c + 1) / 8), so
+// a written UV set tells which channel it came from.
+void fillChannels(MeshDataStorage& object, const std::vector<std::size_t>& channels)
+{
+    const UVChannelStorage& loaded = object.uvChannels[0];
+    const std::vector<float> base = loaded.currentUVs;
+    const std::vector<std::uint32_t> indices = loaded.currentIndices;
+    for (std::size_t c = 0; c < object.uvChannels.size(); ++c) {
+        UVChannelStorage& channel = object.uvChannels[c];
+        channel.hasData = std::find(channels.begin(), channels.end(), c) != channels.end();
+        channel.modified = true;
+        channel.name = channel.hasData ? "uv" + std::to_string(c) : "";
+        channel.currentUVs.clear();
+        channel.currentIndices.clear();
+        if (!channel.hasData)
+            continue;
+        channel.currentUVs = base;
+        for (std::size_t i = 0; i < base.size(); i += 3)
+            channel.currentUVs[i] = (static_cast<float>(c) + base[i]) / 8.0f;
+        channel.currentIndices = indices;
+    }
+}
+
+// The channel each TEXCOORD_n of a node's mesh came from, by node name.
+std::map<std::string, std::map<int, int>> writtenChannels(const tinygltf::Model& model)
+{
+    std::map<std::string, std::map<int, int>> written;
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.mesh < 0)
+            continue;
+        for (const auto& [attribute, accessor] : model.meshes.at(static_cast<std::size_t>(node.mesh)).primitives.at(0).attributes) {
+            if (attribute.rfind("TEXCOORD_", 0) != 0)
+                continue;
+            const std::vector<float> uvs = floatsOf(model, accessor);
+            if (!uvs.empty())
+                written[node.name][std::stoi(attribute.substr(9))] = static_cast<int>(std::floor(uvs[0] * 8.0f));
+        }
+    }
+    return written;
+}
+
+// The same from Assimp's reading of the file: the channel of each UV set, by node name.
+void writtenChannels(const aiScene& scene, const aiNode& node, std::map<std::string, std::map<int, int>>& written)
+{
+    for (unsigned m = 0; m < node.mNumMeshes; ++m) {
+        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[m]];
+        for (unsigned s = 0; s < mesh.GetNumUVChannels(); ++s)
+            if (mesh.mNumVertices > 0)
+                written[node.mName.C_Str()][static_cast<int>(s)] = static_cast<int>(std::floor(mesh.mTextureCoords[s][0].x * 8.0f));
+    }
+    for (unsigned c = 0; c < node.mNumChildren; ++c)
+        writtenChannels(scene, *node.mChildren[c], written);
+}
+
+struct GapCase {
+    const char* name;
+    std::vector<std::vector<std::size_t>> channels; // per object; the last entry holds for the rest
+    int objects;
+    std::vector<std::string> said; // parts of the message ("%" the format's name, "$" its word for a UV set); none: no message
+};
+
+std::string inTermsOf(const std::string& said, const std::string& formatName, const std::string& setPrefix)
+{
+    std::string text;
+    for (char c : said)
+        text += c == '%' ? formatName : c == '$' ? setPrefix : std::string(1, c);
+    return text;
+}
+
+// Channels after an empty one go out under the next free index, as glTF (and Collada) number UV sets
+// without gaps. The export says which channel got which index, for each group of objects alike, and
+// the file shows just that.
+TEST(GltfExport, ChannelsAfterAGapAreNamedWithTheIndexTheyGot)
+{
+    const std::vector<GapCase> cases = {
+        {"no gap", {{0, 1}}, 3, {}},
+        {"a gap in one object", {{0, 3}}, 1,
+         {"% numbers UV sets without gaps", "a channel went out under another index: channel 3 as $1 in \"Quad00\". "
+                                            "Every other channel kept its number."}},
+        {"the same gap everywhere", {{2, 5}}, 4, {"channel 2 as $0 and channel 5 as $1 in every object."}},
+        {"gaps differ per object",
+         {{0, 1, 2}, {0, 1, 2}, {1}, {0, 1, 3}}, 19,
+         {"channels went out under other indices: channel 3 as $2 in 16 objects (\"Quad03\", \"Quad04\", \"Quad05\" and 13 more); "
+          "channel 1 as $0 in \"Quad02\". Every other channel kept its number."}},
+        {"more kinds of gaps than are named",
+         {{1}, {2}, {2}, {3}, {3}, {3}, {4}, {0, 4}, {0, 4}, {0, 5}}, 11,
+         {"channel 3 as $0 in \"Quad03\", \"Quad04\" and \"Quad05\"; channel 2 as $0 in \"Quad01\" and \"Quad02\"; "
+          "channel 4 as $1 in \"Quad07\" and \"Quad08\"; channel 5 as $1 in \"Quad09\" and \"Quad10\"; "
+          "and other moves in 2 more objects."}},
+    };
+    TempDir dir;
+    std::string error;
+    FileIO::get();
+    for (const GapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir.file("quads.fbx").string();
+        ASSERT_TRUE(fbx::writeFileBytes(source, fbx::writeDocument(quadsDocument(c.objects), fbx::FileFormat::Binary), error)) << error;
+        const uuids::uuid id = uuids::uuid_system_generator()();
+        ASSERT_TRUE(SceneStorage::get().load(id, source, error)) << error;
+        ASSERT_EQ(SceneStorage::get().getNumObjects(id), static_cast<unsigned>(c.objects));
+        for (int i = 0; i < c.objects; ++i)
+            fillChannels(SceneStorage::get().getMeshStorage(id, static_cast<unsigned>(i)),
+                         c.channels[std::min<std::size_t>(static_cast<std::size_t>(i), c.channels.size() - 1)]);
+
+        struct Format {
+            const char* fileName;
+            int writerId;
+            const char* assimpId;
+            const char* name;      // the format's name in the words
+            const char* setPrefix; // what the words call a UV set, before its index
+        };
+        for (const Format& format : {Format{"gaps.gltf", -1, "gltf2", "glTF", "TEXCOORD_"}, Format{"gaps.glb", -1, "glb2", "GLB", "TEXCOORD_"},
+                                     Format{"gaps.dae", 8, "", "Collada", "texture coordinate set "}}) {
+            SCOPED_TRACE(format.fileName);
+            const std::string target = dir.file(format.fileName).string();
+            std::vector<std::pair<int, std::string>> notes;
+            const auto connection = QObject::connect(&signaling, &Signaling::userNotification,
+                [&](int severity, const QVariant& text) { notes.emplace_back(severity, text.toString().toStdString()); });
+            const bool saved = SceneStorage::get().save(id, target, format.writerId, format.assimpId, error);
+            QObject::disconnect(connection);
+            ASSERT_TRUE(saved) << error;
+
+            // glTF as tinygltf reads it (the attribute names themselves), Collada as Assimp does.
+            std::map<std::string, std::map<int, int>> written;
+            if (format.writerId == -1) {
+                tinygltf::TinyGLTF loader;
+                tinygltf::Model model;
+                std::string warning;
+                ASSERT_TRUE(std::string(format.assimpId) == "glb2" ? loader.LoadBinaryFromFile(&model, &error, &warning, target)
+                                                                    : loader.LoadASCIIFromFile(&model, &error, &warning, target))
+                    << error;
+                written = writtenChannels(model);
+            } else {
+                Assimp::Importer importer;
+                const aiScene* scene = importer.ReadFile(target, 0);
+                ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+                writtenChannels(*scene, *scene->mRootNode, written);
+            }
+            ASSERT_EQ(written.size(), static_cast<std::size_t>(c.objects));
+            std::vector<std::string> moved; // "channel c as TEXCOORD_n", as the file has them, in the words' terms
+            for (int i = 0; i < c.objects; ++i) {
+                char name[16];
+                std::snprintf(name, sizeof name, "Quad%02d", i);
+                const auto& channels = c.channels[std::min<std::size_t>(static_cast<std::size_t>(i), c.channels.size() - 1)];
+                const auto& sets = written.at(name);
+                ASSERT_EQ(sets.size(), channels.size()) << name;
+                for (std::size_t k = 0; k < channels.size(); ++k) {
+                    EXPECT_EQ(sets.at(static_cast<int>(k)), static_cast<int>(channels[k])) << name << " TEXCOORD_" << k;
+                    if (channels[k] != k)
+                        moved.push_back("channel " + std::to_string(channels[k]) + " as " + format.setPrefix + std::to_string(k));
+                }
+            }
+            if (c.said.empty()) {
+                EXPECT_TRUE(notes.empty()) << notes.front().second;
+                continue;
+            }
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].first, 3) << "a warning";
+            const std::string& text = notes[0].second;
+            EXPECT_EQ(text.rfind(format.name, 0), 0u) << text;
+            for (const std::string& said : c.said) {
+                const std::string part = inTermsOf(said, format.name, format.setPrefix);
+                EXPECT_NE(text.find(part), std::string::npos) << text << "\n  lacks: " << part;
+            }
+            // Every move in the file is in the words, unless the list was cut short.
+            if (text.find("and other moves in") == std::string::npos) {
+                for (const std::string& move : moved)
+                    EXPECT_NE(text.find(move), std::string::npos) << move;
+            }
+        }
+        SceneStorage::get().discardScene(id);
+    }
 }
 
 // A picture named by a Windows path in the source goes out under its file name, one beside the source under

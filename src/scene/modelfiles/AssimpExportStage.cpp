@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include <assimp/Exporter.hpp>
@@ -71,19 +70,20 @@ bool isGltf(const std::string& formatId)
     return formatId == "gltf2" || formatId == "glb2" || formatId == "gltf" || formatId == "glb";
 }
 
-// The user reads our reason, with the path; Assimp's own words go to standard error for whoever
-// looks into a failure.
-bool fail(const std::string& reason, const char* assimpWords, std::string& error)
+// The user reads our reason, with the path; Assimp's own words go back with it to the application's
+// log, for whoever looks into a failure.
+bool fail(const std::string& reason, const char* assimpWords, JobFailure& failure)
 {
-    std::fprintf(stderr, "%s (Assimp: %s)\n", reason.c_str(), assimpWords);
-    error = reason;
+    failure.reason = reason;
+    failure.libraryWords = assimpWords ? assimpWords : "";
     return false;
 }
 
 } // namespace
 
-bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& error)
+bool exportWithAssimp(const ExportRequest& request, ExportReply&, JobFailure& failure)
 {
+    std::string& error = failure.reason;
     if (request.fbx.empty()) {
         error = "There is no scene data to write.";
         return false;
@@ -91,11 +91,11 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& e
     Assimp::Importer importer;
     const std::string unprepared = "The scene could not be prepared for this format: " + request.path;
     if (!importer.ReadFileFromMemory(request.fbx.data(), request.fbx.size(), 0, "fbx"))
-        return fail(unprepared, importer.GetErrorString(), error);
+        return fail(unprepared, importer.GetErrorString(), failure);
     const bool gltf = isGltf(request.formatId);
     // glTF holds triangles, lines and points, one kind per primitive. Neither step touches vertices.
     if (gltf && !importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType))
-        return fail(unprepared, importer.GetErrorString(), error);
+        return fail(unprepared, importer.GetErrorString(), failure);
     std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
     if (!scene || !scene->mRootNode) {
         error = "There is no scene data to write.";
@@ -111,7 +111,7 @@ bool exportWithAssimp(const ExportRequest& request, ExportReply&, std::string& e
     Assimp::Exporter exporter;
     const unsigned flags = hasSeveralUVSets(*scene) ? 0u : unsigned(aiProcess_JoinIdenticalVertices);
     if (exporter.Export(scene.get(), request.formatId, request.path, flags) != AI_SUCCESS)
-        return fail("The file could not be written: " + request.path, exporter.GetErrorString(), error);
+        return fail("The file could not be written: " + request.path, exporter.GetErrorString(), failure);
     return true;
 }
 

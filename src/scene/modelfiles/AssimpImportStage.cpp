@@ -121,8 +121,10 @@ RowMajorMatrix rowsOf(const aiMatrix4x4& m)
 
 } // namespace
 
-bool importWithAssimp(const ImportRequest& request, ImportReply& reply, std::string& error)
+bool importWithAssimp(const ImportRequest& request, ImportReply& reply, JobFailure& failure)
 {
+    // A file that cannot be read is explained in Assimp's own words: the user reads them.
+    std::string& error = failure.reason;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(request.path, ec)) {
         error = "The file is not a regular file.";

@@ -64,8 +64,10 @@ bool writeWithAssimp(FbxExporter& exporter, FbxScene& scene, FileStreamAssimp& s
         error = stream.getErrorString();
         return false;
     }
-    const std::string warning = describeLostUVChannels(assimpFormat, id);
-    if (!warning.empty()) {
+    for (const std::string& warning :
+         {describeLostUVChannels(assimpFormat, id), describeRenumberedUVChannels(assimpFormat, id)}) {
+        if (warning.empty())
+            continue;
         safelog::warn("{}", warning);
         signaling.emitUserNotification(kUserWarning, warning);
     }

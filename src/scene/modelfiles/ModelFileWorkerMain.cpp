@@ -81,18 +81,18 @@ std::vector<std::uint8_t> runJob(RequestKind kind, const std::vector<std::uint8_
 {
     Request request;
     if (!decodeRequest(bytes, request))
-        return encodeFailure(kind, "The file worker received a broken request.");
+        return encodeFailure(kind, {"The file worker received a broken request.", {}});
     applyLimits(request.limits);
     try {
         Reply reply;
-        std::string error;
-        if (!job(request, reply, error))
-            return encodeFailure(kind, error);
+        JobFailure failure;
+        if (!job(request, reply, failure))
+            return encodeFailure(kind, failure);
         return encodeReply(reply);
     } catch (const std::bad_alloc&) {
-        return encodeFailure(kind, "The file needs more memory than is available; it may be damaged.");
+        return encodeFailure(kind, {"The file needs more memory than is available; it may be damaged.", {}});
     } catch (const std::exception& e) {
-        return encodeFailure(kind, e.what());
+        return encodeFailure(kind, {e.what(), {}});
     }
 }
 
@@ -108,7 +108,7 @@ int serveOneRequest()
     RequestKind kind{};
     std::vector<std::uint8_t> reply;
     if (!requestKind(bytes, kind))
-        reply = encodeFailure(RequestKind::Import, "The file worker received a broken request.");
+        reply = encodeFailure(RequestKind::Import, {"The file worker received a broken request.", {}});
     else if (kind == RequestKind::Import)
         reply = runJob<ImportRequest, ImportReply>(kind, bytes, importWithAssimp);
     else

@@ -150,9 +150,9 @@ bool openRequest(Reader& in, RequestKind expected)
     return in.header(kind, envelope) && kind == expected && envelope == Envelope::Request;
 }
 
-// Opens a reply of the given kind. A failure reply fills `error` and is read to its end; false for
+// Opens a reply of the given kind. A failure reply fills `failure` and is read to its end; false for
 // anything that is no reply of that kind.
-bool openReply(Reader& in, RequestKind expected, bool& succeeded, std::string& error)
+bool openReply(Reader& in, RequestKind expected, bool& succeeded, JobFailure& failure)
 {
     RequestKind kind{};
     Envelope envelope{};
@@ -160,7 +160,8 @@ bool openReply(Reader& in, RequestKind expected, bool& succeeded, std::string& e
     if (!in.header(kind, envelope) || kind != expected)
         return false;
     if (envelope == Envelope::Failure) {
-        error = in.text();
+        failure.reason = in.text();
+        failure.libraryWords = in.text();
         return in.finished();
     }
     succeeded = envelope == Envelope::Success;
@@ -239,17 +240,18 @@ std::vector<std::uint8_t> encodeReply(const ExportReply&)
     return std::move(out.bytes);
 }
 
-std::vector<std::uint8_t> encodeFailure(RequestKind kind, const std::string& error)
+std::vector<std::uint8_t> encodeFailure(RequestKind kind, const JobFailure& failure)
 {
     Writer out(kind, Envelope::Failure);
-    out.text(error);
+    out.text(failure.reason);
+    out.text(failure.libraryWords);
     return std::move(out.bytes);
 }
 
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, bool& succeeded, std::string& error)
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, bool& succeeded, JobFailure& failure)
 {
     Reader in(bytes);
-    if (!openReply(in, RequestKind::Import, succeeded, error))
+    if (!openReply(in, RequestKind::Import, succeeded, failure))
         return false;
     if (!succeeded)
         return true;
@@ -266,10 +268,10 @@ bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, boo
     return in.finished();
 }
 
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply&, bool& succeeded, std::string& error)
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply&, bool& succeeded, JobFailure& failure)
 {
     Reader in(bytes);
-    if (!openReply(in, RequestKind::Export, succeeded, error))
+    if (!openReply(in, RequestKind::Export, succeeded, failure))
         return false;
     return !succeeded || in.finished();
 }

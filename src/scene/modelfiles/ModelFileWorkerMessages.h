@@ -48,6 +48,13 @@ struct ExportRequest {
 // A written file needs no more than the word that it was written.
 struct ExportReply {};
 
+// Why a job failed: the reason the user reads, and the library's own words behind it, which go to the
+// application's log (empty when there are none).
+struct JobFailure {
+    std::string reason;
+    std::string libraryWords;
+};
+
 enum class RequestKind : std::uint8_t { Import = 1, Export = 2 };
 
 std::vector<std::uint8_t> encodeRequest(const ImportRequest& request);
@@ -60,10 +67,10 @@ bool decodeRequest(const std::vector<std::uint8_t>& bytes, ExportRequest& reques
 // A reply is a success with its record, or a failure with the reason.
 std::vector<std::uint8_t> encodeReply(const ImportReply& reply);
 std::vector<std::uint8_t> encodeReply(const ExportReply& reply);
-std::vector<std::uint8_t> encodeFailure(RequestKind kind, const std::string& error);
+std::vector<std::uint8_t> encodeFailure(RequestKind kind, const JobFailure& failure);
 // False when the bytes are not a complete reply of that kind; otherwise `succeeded` tells which of
-// `reply` and `error` was filled.
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, bool& succeeded, std::string& error);
-bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply& reply, bool& succeeded, std::string& error);
+// `reply` and `failure` was filled.
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ImportReply& reply, bool& succeeded, JobFailure& failure);
+bool decodeReply(const std::vector<std::uint8_t>& bytes, ExportReply& reply, bool& succeeded, JobFailure& failure);
 
 } // namespace modelworker

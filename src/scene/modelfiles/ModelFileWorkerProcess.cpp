@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ModelFileWorker.h"
+#include <SafeLog.h>
 
 extern char** environ;
 
@@ -224,19 +225,22 @@ bool runWorker(const Role& role, const std::vector<std::uint8_t>& request, std::
     return true;
 }
 
-// Turns a decoded exchange into the caller's result.
+// Turns a decoded exchange into the caller's result. The worker has no log of its own: the library's
+// words behind a failure come back in the reply and go to ours.
 template <class Reply>
 bool finishReply(const Role& role, const std::vector<std::uint8_t>& bytes, Reply& reply, std::string& error)
 {
     bool succeeded = false;
-    std::string workerError;
-    if (!decodeReply(bytes, reply, succeeded, workerError)) {
+    JobFailure failure;
+    if (!decodeReply(bytes, reply, succeeded, failure)) {
         error = bytes.empty() ? std::string("The ") + role.worker + " ended without an answer."
                               : std::string("The ") + role.worker + " gave an unreadable answer.";
         return false;
     }
     if (!succeeded) {
-        error = workerError.empty() ? std::string(role.job) + " failed." : workerError;
+        error = failure.reason.empty() ? std::string(role.job) + " failed." : failure.reason;
+        if (!failure.libraryWords.empty())
+            safelog::error("{} (Assimp: {})", error, failure.libraryWords);
         return false;
     }
     return true;
