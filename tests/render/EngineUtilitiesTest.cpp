@@ -1,3 +1,5 @@
+#include "support/LogCapture.h"
+
 #include <quilm3d/EngineFiles.h>
 #include <quilm3d/EngineMath.h>
 
@@ -109,12 +111,13 @@ TEST(Folders, ListEveryEntryAndReportAMissingFolder)
     std::ifstream dumped(folder / "dump.bin", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(dumped), {}), std::string("\x01\x02\x00\xff", 4));
 
+    // A missing folder is logged, and nothing is printed.
+    LogCapture log;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(getEntriesInFolder((folder / "missing").string()).empty());
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error.rfind("failed to get entries in folder: " + (folder / "missing").string() + ", error code: ", 0),
-              0u)
-        << error;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(log.contains("warning failed to get entries in folder: " + (folder / "missing").string() + ", error code: "))
+        << log.text();
     fs::remove_all(folder);
 }
 

@@ -1,9 +1,10 @@
 #include "EngineFiles.h"
 
+#include <SafeLog.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 namespace quilm3d {
 
@@ -37,7 +38,8 @@ std::vector<std::string> getEntriesInFolder(const std::string& folder)
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             entries.push_back(entry.path().string());
     } catch (const std::filesystem::filesystem_error& error) {
-        std::cerr << "failed to get entries in folder: " << folder << ", error code: " << error.what() << std::endl;
+        // The log, not standard error: nothing is printed unless the log's output is switched on.
+        safelog::warn("failed to get entries in folder: {}, error code: {}", folder, error.what());
     }
     return entries;
 }
