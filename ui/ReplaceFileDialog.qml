@@ -35,7 +35,10 @@ Dialog {
     Overlay.modal: Rectangle {
         color: Style.dimmColor
     }
-    // Gone at once when answered: a fading question would still hold the pointer's first click after it.
+    // Shown and gone at once: the keys are on "Cancel" from the first moment, so that a Return typed right
+    // after the export's replaces nothing, and a fading question would still hold the pointer's first
+    // click after it.
+    enter: null
     exit: null
     closePolicy: Popup.CloseOnEscape
     focus: true
