@@ -309,6 +309,10 @@ TEST(PanelsRoad, TileDragsCopySwapQuickPackAndSetTheTarget)
             for (unsigned object : {0u, 1u})
                 loaded[channel][object] = channelUVs(scene, object, channel);
         auto preview = [&](int channel) { return part(tile(view, channel), "previewArea"); };
+        // The real pointer reaches the tiles once the list has slid in from the window's edge, as the eye
+        // sees them: a load can finish before the slide does.
+        auto* slidingPanel = qobject_cast<QQuickItem*>(named(view, "unwrapScroller"))->parentItem();
+        ASSERT_TRUE(waitUntil([&] { return slidingPanel->x() == 0.0; })) << "the channel list slid in";
         ASSERT_LT(at(preview(3), 72, 110).y(), view.height()) << "the lower half of tile 3 is in the window";
 
         // Tile 1 onto the upper right quarter of tile 3: channel 1 copied into channel 3.
