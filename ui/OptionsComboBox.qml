@@ -5,9 +5,9 @@ import QtQuick.Layouts
 import Tarvolo 1.0
 
 // A combo box of the preferences page: a list of names with one `text` role, the current one marked.
-// The open list lives in the window's overlay, beside the window's root: Qt 6.4 gives its items the
-// Material theme of the window itself, which has none of its own, not the root's. So the list sets its
-// theme and takes its colours from Style. It is as wide as its widest name, so no name is cut.
+// The open list lives in the window's overlay, beside the window's root, so it takes no theme from the
+// box: it sets its theme and takes its colours from Style. It is as wide as its widest name, so no name
+// is cut.
 ComboBox {
     id: box
 
