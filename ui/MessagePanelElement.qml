@@ -63,7 +63,6 @@ Rectangle {
         NumberAnimation { duration: panelElementRoot.animDuration }
     }
 
-
     NumberAnimation {
         id: fadeIn
 

@@ -168,8 +168,9 @@ TEST(DialogThemesRoad, AfterASwitchTheExportDialogLooksAsOnAFreshStart)
         const QImage switchedDark = exportDialogPicture(view);
         closeTheExportDialog(view);
         ASSERT_EQ(switchedDark.size(), freshDark.size());
-        EXPECT_EQ(changedPixels(freshDark, switchedDark), 0) << "dark after light as on a fresh dark start";
-        if (changedPixels(freshDark, switchedDark) > 0) {
+        const int changed = changedPixels(freshDark, switchedDark);
+        EXPECT_EQ(changed, 0) << "dark after light as on a fresh dark start";
+        if (changed > 0) {
             freshDark.save(QDir(picturesFolder()).filePath("fresh dark.png"));
             switchedDark.save(QDir(picturesFolder()).filePath("switched dark.png"));
         }

@@ -393,7 +393,7 @@ TEST(ExportDialogRoad, APickedFormatChangesOnlyTheNamesExtensionAndIsWhatIsWritt
         ASSERT_TRUE(pickFormatWithPointer(view, "Autodesk FBX (binary) (*.fbx)"));
         EXPECT_EQ(nameShown(), "duckcopy.fbx");
         EXPECT_EQ(shownFormat(view), "Autodesk FBX (binary) (*.fbx)");
-        EXPECT_EQ(keysAt(view), fileNameField(view)) << "a click on the box leaves the keys in the name field";
+        EXPECT_EQ(view.activeFocusItem(), fileNameField(view)) << "a click on the box leaves the keys in the name field";
         EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList{"apple.FBX"}; }))
             << listedFiles(view).join(", ").toStdString();
         EXPECT_EQ(nameShown(), "duckcopy.fbx") << "the listed folder named nothing";
@@ -415,7 +415,7 @@ TEST(ExportDialogRoad, APickedFormatChangesOnlyTheNamesExtensionAndIsWhatIsWritt
         typeKey(view, Qt::Key_A, Qt::ControlModifier);
         typeText(view, "bykeys");
         typeKey(view, Qt::Key_Tab);
-        EXPECT_EQ(keysAt(view), fileDialogFormatBox(view)) << "Tab goes to the format box";
+        EXPECT_EQ(view.activeFocusItem(), fileDialogFormatBox(view)) << "Tab goes to the format box";
         const std::pair<const char*, const char*> steps[] = {
             {"GL Transmission Format v2 (binary) (*.glb)", "bykeys.glb"},
             {"GL Transmission Format v2 (*.gltf)", "bykeys.gltf"},
@@ -426,7 +426,7 @@ TEST(ExportDialogRoad, APickedFormatChangesOnlyTheNamesExtensionAndIsWhatIsWritt
             typeKey(view, Qt::Key_Up);
             EXPECT_EQ(shownFormat(view), format);
             EXPECT_EQ(nameShown(), name);
-            EXPECT_EQ(keysAt(view), fileDialogFormatBox(view)) << "the keys stay on the box at " << format;
+            EXPECT_EQ(view.activeFocusItem(), fileDialogFormatBox(view)) << "the keys stay on the box at " << format;
         }
         EXPECT_TRUE(waitUntil([&] { return listedFiles(view) == QStringList({"apple.FBX", "duckcopy.fbx"}); }))
             << listedFiles(view).join(", ").toStdString();

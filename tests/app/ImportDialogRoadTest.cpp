@@ -67,7 +67,7 @@ TEST(ImportDialogRoad, ATypedPathLoadsThatModelAndAFolderPathOpensTheFolder)
             << listedFiles(view).join(", ").toStdString();
         EXPECT_TRUE(importDialog->property("opened").toBool()) << "a folder's path opens no model";
         EXPECT_EQ(fileNameField(view)->property("text").toString(), "");
-        EXPECT_EQ(keysAt(view), fileNameField(view));
+        EXPECT_EQ(view.activeFocusItem(), fileNameField(view));
         EXPECT_EQ(currentRowOfTheList(view), -1) << "no file chosen by itself";
         typeKey(view, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !importDialog->property("opened").toBool(); }));

@@ -220,8 +220,8 @@ TEST(KeysRoad, HotkeysActAfterEveryAnswerToTheReplaceQuestion)
                 << "Ctrl+S opens the export before the answer " << a.answer;
             typeKey(view, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); })) << "the export asks";
-            ASSERT_NE(keysAt(view), nullptr);
-            EXPECT_EQ(keysAt(view)->objectName(), "keepButton") << "the keys start on Cancel";
+            ASSERT_NE(view.activeFocusItem(), nullptr);
+            EXPECT_EQ(view.activeFocusItem()->objectName(), "keepButton") << "the keys start on Cancel";
             if (a.keys.empty())
                 clickItem(view, buttonReading(view, a.answer));
             for (const Qt::Key key : a.keys)

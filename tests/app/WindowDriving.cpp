@@ -400,11 +400,6 @@ bool pickFormatWithPointer(QQuickView& view, const QString& label)
     return waitUntil([&] { return !openFormatList(view); });
 }
 
-QQuickItem* keysAt(QQuickView& view)
-{
-    return view.activeFocusItem();
-}
-
 namespace {
 
 bool coveredBy(QQuickItem* item, QQuickView& view, QPoint point)

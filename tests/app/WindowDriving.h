@@ -145,9 +145,6 @@ QStringList folderBarSteps(QQuickView& view);
 // the entry that reads `label`. False when the list or the entry did not show.
 bool pickFormatWithPointer(QQuickView& view, const QString& label);
 
-// The item that has the keys.
-QQuickItem* keysAt(QQuickView& view);
-
 // The children of the root that run the quit confirmation (made at run time, so found by their function).
 std::vector<QQuickItem*> quitDialogs(QQuickView& view);
 

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Tarvolo 1.0
 
 // The file dialog's format box: the name filters as they read, the current one whole or elided with the
-// whole name in a tool tip, the open list as wide as its longest name and drawn in the theme. Tab brings
+// whole name in a tool tip, the open list the window's combo box list (ComboListPopup). Tab brings
 // the keys here, Up and Down change the format, Space or Alt+Down open the list. A click opens the list
 // and leaves the keys where they were, so a name typed after a pick goes to the name field. Return on the
 // closed box accepts the dialog.
@@ -13,12 +13,6 @@ ComboBox {
 
     // The filters as they read, one a row.
     property var labels: []
-    readonly property real longestLabel: {
-        let widest = 0
-        for (const label of labels)
-            widest = Math.max(widest, labelMetrics.advanceWidth(label))
-        return widest
-    }
 
     signal returnPressed()
 
@@ -67,60 +61,20 @@ ComboBox {
         elide: Text.ElideRight
     }
 
-    delegate: ItemDelegate {
-        id: entry
-
+    delegate: ComboListEntry {
         required property int index
         required property string modelData
 
         objectName: "fileDialogFormatEntry"
-        width: formatBox.popup.availableWidth
-        height: 36
-        highlighted: formatBox.highlightedIndex === index
         text: modelData
         font: formatBox.font
-
-        // The chosen format in bold: the accent would not read on the list in every theme.
-        contentItem: Label {
-            text: entry.text
-            font.family: entry.font.family
-            font.pixelSize: entry.font.pixelSize
-            font.bold: formatBox.currentIndex === entry.index
-            color: Style.textColor
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            color: entry.highlighted || entry.hovered ? Style.comboBGHoverColor : "transparent"
-        }
+        current: formatBox.currentIndex === index
+        highlighted: formatBox.highlightedIndex === index
     }
 
-    popup: Popup {
-        // A popup takes no theme from the items it opens from: the window's theme is set here.
-        Material.theme: Style.materialBase
-        Material.accent: Style.accentColor
+    popup: ComboListPopup {
+        box: formatBox
+        listName: "fileDialogFormatList"
         y: formatBox.height
-        width: Math.max(formatBox.width, formatBox.longestLabel + 2 * 16 + leftPadding + rightPadding)
-        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 420)
-        padding: 4
-        margins: 8
-        // Opens and closes at once, so that a second Escape right after the first reaches the dialog.
-        enter: null
-        exit: null
-
-        contentItem: ListView {
-            objectName: "fileDialogFormatList"
-            clip: true
-            implicitHeight: contentHeight
-            model: formatBox.popup.visible ? formatBox.delegateModel : null
-            currentIndex: formatBox.highlightedIndex
-            highlightMoveDuration: 0
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollIndicator.vertical: ScrollIndicator {}
-        }
-        background: Rectangle {
-            color: Style.comboBGColor
-            border.color: Style.comboBorderColor
-            radius: 4
-        }
     }
 }

@@ -21,11 +21,6 @@ ListView {
     signal folderOpened(string path)
     signal upAsked()
 
-    // A folder path as the URL the folder model reads: every character of a name is its own.
-    function folderUrl(path) {
-        return "file://" + path.split("/").map(name => encodeURIComponent(name)).join("/")
-    }
-
     function sizeText(bytes) {
         if (bytes < 1024)
             return qsTr("%1 bytes").arg(bytes)
@@ -85,7 +80,8 @@ ListView {
     model: FolderListModel {
         id: folderModel
 
-        folder: fileList.folderUrl(fileList.folder)
+        // The window's file URL of a path: every character of a name is its own.
+        folder: root.fileUrl(fileList.folder)
         nameFilters: fileList.patterns
         caseSensitive: false
         showDirsFirst: true

@@ -104,8 +104,9 @@ Dialog {
         note = ""
     }
 
+    // A path from the root, as the list and the name field give it.
     function choose(path) {
-        chosenUrl = renderer.fileDialogTarget(folder, path).url
+        chosenUrl = root.fileUrl(path)
         accept()
     }
 

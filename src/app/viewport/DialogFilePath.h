@@ -30,6 +30,6 @@ QString nameWithExportExtension(const QString& name, int row);
 
 // What a text typed into the window's file dialog names, seen from the folder the dialog shows: a path
 // from the root as it is, "~" or "~/..." below the home folder, any other text a path below that folder,
-// with "." and ".." steps and doubled slashes resolved. The characters are taken as typed ("%78", "#" and "?" are parts of a name, not URL
-// syntax). Empty for blank text.
+// with "." and ".." steps and doubled slashes resolved. The characters are taken as typed ("%78", "#" and
+// "?" are parts of a name, not URL syntax). Empty for blank text.
 QString typedDialogPath(const QString& folder, const QString& typed);

@@ -70,8 +70,8 @@ public:
     Q_INVOKABLE bool usesDesktopFileDialogs();
     // The folder the window's own file dialog shows first: the working folder.
     Q_INVOKABLE QString fileDialogStartFolder();
-    // What a text typed into the window's own file dialog names, seen from `folder`: "path", its file URL
-    // "url", and whether it is an existing "isFolder" or "isFile" (DialogFilePath.h).
+    // What a text typed into the window's own file dialog names, seen from `folder`: "path", and whether it
+    // is an existing "isFolder" or "isFile" (DialogFilePath.h).
     Q_INVOKABLE QVariantMap fileDialogTarget(const QString& folder, const QString& typed);
     // A dialog name filter as it reads, and the patterns it matches, without regard to case
     // (DialogNameFilters.h).

@@ -72,7 +72,6 @@ QVariantMap FboInSGRenderer::fileDialogTarget(const QString& folder, const QStri
     const QFileInfo info(path);
     return {
         {QStringLiteral("path"), path},
-        {QStringLiteral("url"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)},
         {QStringLiteral("isFolder"), !path.isEmpty() && info.isDir()},
         {QStringLiteral("isFile"), !path.isEmpty() && info.isFile()},
     };

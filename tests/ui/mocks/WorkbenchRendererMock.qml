@@ -52,8 +52,7 @@ RendererMock {
     // A typed name below the folder, a path from the root as it is; every name an existing file.
     function fileDialogTarget(folder, typed) {
         const path = typed.startsWith("/") ? typed : folder + "/" + typed
-        return { path: path, url: "file://" + path.split("/").map(name => encodeURIComponent(name)).join("/"),
-                 isFolder: false, isFile: true }
+        return { path: path, isFolder: false, isFile: true }
     }
     function readableNameFilter(filter) { return filter }
     function nameFilterPatterns(filter) { return ["*"] }
